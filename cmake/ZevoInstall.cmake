@@ -1,0 +1,29 @@
+# Installation: libraries, the transport modules, tools, headers, a CMake
+# package (find_package(ZevoApi), targets ZevoApi::zevo_api, ZevoApi::zevoutil,
+# ZevoApi::dylo) and a pkg-config file.
+install(TARGETS zevoutil dylo zevo_api EXPORT ZevoApiTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zevo
+  FILES_MATCHING PATTERN "*.h")
+foreach(dir api lanx snmp records version runtime util loader)
+  install(DIRECTORY ${dir}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zevo/${dir}
+    FILES_MATCHING PATTERN "*.h")
+endforeach()
+
+install(EXPORT ZevoApiTargets NAMESPACE ZevoApi::
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ZevoApi)
+configure_package_config_file(cmake/ZevoApiConfig.cmake.in
+  "${CMAKE_BINARY_DIR}/ZevoApiConfig.cmake"
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ZevoApi)
+write_basic_package_version_file("${CMAKE_BINARY_DIR}/ZevoApiConfigVersion.cmake"
+  COMPATIBILITY SameMinorVersion)
+install(FILES "${CMAKE_BINARY_DIR}/ZevoApiConfig.cmake"
+  "${CMAKE_BINARY_DIR}/ZevoApiConfigVersion.cmake"
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/ZevoApi)
+
+configure_file(cmake/zevo_api.pc.in "${CMAKE_BINARY_DIR}/zevo_api.pc" @ONLY)
+install(FILES "${CMAKE_BINARY_DIR}/zevo_api.pc"
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

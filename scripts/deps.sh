@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing need, when they are
+# missing. As root it runs apt-get; as another user it names the packages to
+# install and fails.
+#
+#   scripts/deps.sh [build|test|mingw|all]    (default: all)
+set -euo pipefail
+
+want=${1:-all}
+
+build_pkgs=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
+            nlohmann-json3-dev libcli11-dev)
+mingw_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
+test_pkgs=(python3 iproute2)
+
+case "$want" in
+  build) pkgs=("${build_pkgs[@]}") ;;
+  mingw) pkgs=("${mingw_pkgs[@]}") ;;
+  test)  pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+  all)   pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}" "${mingw_pkgs[@]}") ;;
+  *) echo "usage: $0 [build|test|mingw|all]" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${pkgs[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "missing packages: ${missing[*]}" >&2
+  echo "install them with: sudo apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "installing: ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+if ! apt-get install -y --no-install-recommends "${missing[@]}" >/tmp/zevo-apt.log 2>&1; then
+  apt-get update >>/tmp/zevo-apt.log 2>&1
+  apt-get install -y --no-install-recommends "${missing[@]}" >>/tmp/zevo-apt.log 2>&1 || {
+    tail -20 /tmp/zevo-apt.log >&2
+    exit 1
+  }
+fi
