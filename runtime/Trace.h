@@ -20,6 +20,9 @@
 #define ZEVO_TRACE_LEVEL_LINE 0x80
 #define ZEVO_TRACE_LEVEL_DUMP 0x01
 
+// Capacity of the header buffer of ZEVO_Make_Header (and of a trace line).
+#define ZEVO_TRACE_HEADER_SIZE 1024
+
 extern "C" {
 
 // Reads the configuration (once per process) and opens the trace lock.
@@ -46,6 +49,12 @@ ZEVOAPI_EXPORT int ZEVO_TqTrace_M(DWORD dwLevel, const char* pszFile, unsigned i
 ZEVOAPI_EXPORT int __stdcall ZEVO_TqDump(DWORD dwLevel, const char* pszFile, unsigned int nLine,
                                          const void* pData, DWORD dwLength);
 
+// Internal: builds the header of a trace line (open string, the fields that
+// "SetHeader" selects, close string) into pszBuf, which holds
+// ZEVO_TRACE_HEADER_SIZE bytes; a long header is cut. Returns 0, or 1 after
+// showing the fault.
+int ZEVO_Make_Header(char* pszBuf, const char* pszFile, unsigned int nLine);
+
 }  // extern "C"
 
 // The caller's source file as the trace header shows it (the file name alone).
@@ -56,7 +65,8 @@ ZEVOAPI_EXPORT int __stdcall ZEVO_TqDump(DWORD dwLevel, const char* pszFile, uns
 #endif
 
 // Ordinary trace line at level 0x80: ZEVO_TRACE("CNetAPI::Probe\tinvalid param\n").
-#define ZEVO_TRACE(...) ZEVO_TqTrace_M(ZEVO_TRACE_LEVEL_LINE, ZEVO_TRACE_FILE, __LINE__, __VA_ARGS__)
+#define ZEVO_TRACE(...) \
+  ZEVO_TqTrace_M(ZEVO_TRACE_LEVEL_LINE, ZEVO_TRACE_FILE, __LINE__, __VA_ARGS__)
 
 // Frame dump at level 0x01.
 #define ZEVO_DUMP(pData, dwLength) \

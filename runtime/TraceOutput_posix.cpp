@@ -1,0 +1,203 @@
+#include "runtime/TraceOutput.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <syslog.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace ZEVOSDK {
+
+namespace {
+
+// The trace lock of this process: a mutex for its threads and an flock() on
+// the lock file for the other processes. The kernel drops an flock() when
+// its holder dies, so a crashed process never leaves the lock held.
+struct TRACE_LOCK {
+  std::mutex mutex;
+  int fd = -1;
+  pid_t pid = 0;  // the process that opened fd (a forked child opens its own)
+};
+
+TRACE_LOCK g_lock;
+
+// The lock file "TQ_TRACE-<uid>.lock" lies in the user's runtime directory,
+// else in /dev/shm, else in the temporary directory. It is one per user, as
+// the Windows mutex is one per session, so that no other account can hold
+// it.
+void LockFilePath(char* pszPath, size_t cbPath) {
+  const char* pszDir = std::getenv("XDG_RUNTIME_DIR");
+  struct stat st;
+  if (pszDir == nullptr || pszDir[0] != '/') {
+    pszDir = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm" : nullptr;
+  }
+  if (pszDir == nullptr) pszDir = std::getenv("TMPDIR");
+  if (pszDir == nullptr || pszDir[0] != '/') pszDir = "/tmp";
+  std::snprintf(pszPath, cbPath, "%s/TQ_TRACE-%u.lock", pszDir,
+                static_cast<unsigned int>(geteuid()));
+}
+
+// Opens the lock file; -1 when it cannot be opened or is not a plain file
+// of this user.
+int OpenLockFile() {
+  char szPath[512];
+  LockFilePath(szPath, sizeof(szPath));
+  int fd = open(szPath, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Opens the lock file for this process when it has none of its own (first
+// use, after CloseLock, or in a child made by fork(): the inherited
+// descriptor shares the parent's lock and must not be used). Called with
+// g_lock.mutex held.
+BOOL EnsureLockFile() {
+  pid_t pid = getpid();
+  if (g_lock.fd >= 0 && g_lock.pid == pid) return TRUE;
+  if (g_lock.fd >= 0) close(g_lock.fd);  // the parent's; closing keeps its lock
+  g_lock.fd = OpenLockFile();
+  g_lock.pid = pid;
+  return g_lock.fd >= 0;
+}
+
+void WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t written = write(fd, p, n);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    p += written;
+    n -= static_cast<size_t>(written);
+  }
+}
+
+}  // namespace
+
+HANDLE CTraceOutput::CreateLock() {
+  try {
+    std::lock_guard<std::mutex> guard(g_lock.mutex);
+    return EnsureLockFile() ? static_cast<HANDLE>(&g_lock) : nullptr;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+void CTraceOutput::CloseLock(HANDLE hLock) {
+  if (hLock != &g_lock) return;
+  try {
+    std::lock_guard<std::mutex> guard(g_lock.mutex);
+    if (g_lock.fd >= 0) close(g_lock.fd);
+    g_lock.fd = -1;
+  } catch (const std::exception&) {
+  }
+}
+
+BOOL CTraceOutput::AcquireLock(HANDLE hLock) {
+  if (hLock != &g_lock) return FALSE;
+  try {
+    g_lock.mutex.lock();
+  } catch (const std::exception&) {
+    return FALSE;
+  }
+  // A lock closed meanwhile stays closed; a forked child gets its own file.
+  if (g_lock.fd < 0 || !EnsureLockFile()) {
+    g_lock.mutex.unlock();
+    return FALSE;
+  }
+  while (flock(g_lock.fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      g_lock.mutex.unlock();
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+void CTraceOutput::ReleaseLock(HANDLE hLock) {
+  if (hLock != &g_lock) return;
+  if (g_lock.fd >= 0) flock(g_lock.fd, LOCK_UN);
+  g_lock.mutex.unlock();
+}
+
+void CTraceOutput::WriteDebugger(const char* pszText) {
+  if (pszText == nullptr) return;
+  WriteAll(STDERR_FILENO, pszText, std::strlen(pszText));
+}
+
+void CTraceOutput::WriteLogFile(const char* pszPath, BOOL fTruncate, const char* pText,
+                                size_t cbText) {
+  if (pszPath == nullptr || *pszPath == '\0') return;
+  int flags = O_RDWR | O_CREAT | O_CLOEXEC | (fTruncate ? O_TRUNC : 0);
+  int fd = open(pszPath, flags, 0644);
+  if (fd < 0) return;
+  if (lseek(fd, 0, SEEK_END) >= 0) WriteAll(fd, pText, cbText);
+  close(fd);
+}
+
+void CTraceOutput::WriteEventLog(const char* pszSource, const char* pszText, const void* /*pRaw*/,
+                                 DWORD /*cbRaw*/) {
+  // syslog keeps text only; a dump's bytes are in its text already.
+  openlog(pszSource != nullptr && *pszSource != '\0' ? pszSource : nullptr, LOG_PID, LOG_USER);
+  syslog(LOG_INFO, "%s", pszText != nullptr ? pszText : "");
+  closelog();
+}
+
+int CTraceOutput::QueryPlatformFamily() { return kPlatformNT; }
+
+void CTraceOutput::RegisterMessageFile() {}
+
+DWORD CTraceOutput::ProcessId() { return static_cast<DWORD>(getpid()); }
+
+DWORD CTraceOutput::ThreadId() {
+#if defined(SYS_gettid)
+  return static_cast<DWORD>(syscall(SYS_gettid));
+#else
+  return static_cast<DWORD>(getpid());
+#endif
+}
+
+void CTraceOutput::ExecutablePath(char* pszBuf, size_t cbBuf) {
+  if (pszBuf == nullptr || cbBuf == 0) return;
+  pszBuf[0] = '\0';
+  ssize_t n = readlink("/proc/self/exe", pszBuf, cbBuf - 1);
+  if (n > 0) {
+    pszBuf[n] = '\0';
+    return;
+  }
+#if defined(__GLIBC__)
+  std::snprintf(pszBuf, cbBuf, "%s", program_invocation_name);
+#endif
+}
+
+void CTraceOutput::LocalTime(TRACE_LOCALTIME* pTime) {
+  if (pTime == nullptr) return;
+  std::memset(pTime, 0, sizeof(*pTime));
+  struct timespec ts;
+  if (clock_gettime(CLOCK_REALTIME, &ts) != 0) return;
+  struct tm tm;
+  time_t seconds = ts.tv_sec;
+  if (localtime_r(&seconds, &tm) == nullptr) return;
+  pTime->nYear = static_cast<unsigned int>(tm.tm_year + 1900);
+  pTime->nMonth = static_cast<unsigned int>(tm.tm_mon + 1);
+  pTime->nDay = static_cast<unsigned int>(tm.tm_mday);
+  pTime->nHour = static_cast<unsigned int>(tm.tm_hour);
+  pTime->nMinute = static_cast<unsigned int>(tm.tm_min);
+  pTime->nSecond = static_cast<unsigned int>(tm.tm_sec);
+  pTime->nMilliseconds = static_cast<unsigned int>(ts.tv_nsec / 1000000);
+}
+
+}  // namespace ZEVOSDK
