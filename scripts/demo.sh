@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The main job on a fresh machine: installs what the build needs, builds the
+# default preset and runs `zevo demo`, which starts virtual cards on loopback
+# and shows discovery against them. Arguments go to `zevo demo`.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+scripts/deps.sh build
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+
+zevo=build/default/bin/zevo
+if [ ! -x "$zevo" ]; then
+  # This revision does not have the tool yet: say so plainly and show what
+  # the libraries can do so far by running their tests.
+  echo "demo.sh: the zevo tool is not part of this revision yet;" \
+       "running the library's tests instead" >&2
+  ctest --preset default -j "$jobs"
+  exit 0
+fi
+exec "$zevo" demo "$@"
