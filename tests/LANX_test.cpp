@@ -6,42 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "LANXTestFrames.h"
+
 using namespace ZEVOSDK;
+using namespace zevotest;
 
 namespace {
-
-using Bytes = std::vector<BYTE>;
-
-// A LANX frame: header and data; the length field holds nLengthField, or the
-// data size when that is negative.
-Bytes Frame(char cType, BYTE bCategory, WORD wCode, WORD wResult, const Bytes& data,
-            int nLengthField = -1) {
-  Bytes f = {'K', 'A', 'L', 'D', 'O', static_cast<BYTE>(cType), bCategory, 0x01};
-  WORD wLength = static_cast<WORD>(nLengthField < 0 ? data.size() : nLengthField);
-  for (WORD w : {wCode, wResult, wLength}) {
-    f.push_back(static_cast<BYTE>(w >> 8));
-    f.push_back(static_cast<BYTE>(w));
-  }
-  f.insert(f.end(), data.begin(), data.end());
-  return f;
-}
-
-Bytes Pattern(size_t n, BYTE bSeed = 0x30) {
-  Bytes b(n);
-  for (size_t i = 0; i < n; ++i) {
-    b[i] = static_cast<BYTE>(bSeed + i * 13);
-  }
-  return b;
-}
 
 const PARSE_INFO& Row(DWORD dwParamID) {
   int n = CLANX::FindParseInfoIndex(dwParamID);
   EXPECT_GE(n, 0) << std::hex << dwParamID;
   return g_LANXParseInfo[n < 0 ? LANX_PARAM_ROWS : n];
 }
-
-const BYTE kMAC[6] = {0x00, 0x00, 0x48, 0x1A, 0x2B, 0x3C};
-const BYTE kOtherMAC[6] = {0x00, 0x00, 0x48, 0x1A, 0x2B, 0x3D};
 
 // Reaches the engine's protected parts.
 class TestLANX : public CLANX {
@@ -51,9 +27,9 @@ class TestLANX : public CLANX {
   using CLANX::m_RequestList;
 };
 
-int Check(Bytes f, const BYTE* pMAC, int fAccept, int nLength = -1) {
-  return CLANX::CheckReplyPacket(f.data(), nLength < 0 ? static_cast<int>(f.size()) : nLength, pMAC,
-                                 fAccept);
+// CheckReplyPacket on the whole frame.
+int Check(Bytes f, const BYTE* pMAC, int fAccept) {
+  return CLANX::CheckReplyPacket(f.data(), static_cast<int>(f.size()), pMAC, fAccept);
 }
 
 }  // namespace
