@@ -1,0 +1,49 @@
+// A trace fixture that runs actions one after the other and checks exactly
+// which lines each of them wrote to the log (the header left empty, so a
+// line reads "[] text").
+#ifndef ZEVO_TESTS_TRACECASES_H
+#define ZEVO_TESTS_TRACECASES_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "TraceTestConfig.h"
+#include "runtime/Trace.h"
+
+namespace zevotest {
+
+class TraceCaseFixture : public TraceFixture {
+ protected:
+  struct Case {
+    const char* pszName;
+    std::function<void()> action;
+    std::vector<std::string> lines;  // exactly what the action writes, without newlines
+  };
+
+  void SetUp() override {
+    TraceFixture::SetUp();
+    WriteRegistry(TraceConfig());
+    ASSERT_EQ(ZEVO_TqInit("default", 0, 0, 0), 1);
+  }
+  void TearDown() override {
+    ZEVO_TqTerm();
+    TraceFixture::TearDown();
+  }
+
+  void Expect(const std::vector<Case>& cases) {
+    size_t nSeen = ReadLog().size();
+    for (const Case& c : cases) {
+      c.action();
+      std::string log = ReadLog();
+      std::string expected;
+      for (const std::string& line : c.lines) expected += "[] " + line + "\r\n";
+      EXPECT_EQ(log.substr(nSeen), expected) << c.pszName;
+      nSeen = log.size();
+    }
+  }
+};
+
+}  // namespace zevotest
+
+#endif  // ZEVO_TESTS_TRACECASES_H
