@@ -36,7 +36,10 @@ inline void FillReport(FAKE_NETSUB_REPORT* pReport, const int* pnCalls, int nSlo
   *ppnDestroyed = pReport->pnDestroyed;
 }
 
-class FakeNetSub : public ZEVOSDK::INetSub {
+// final: the module deletes these objects by their own type (the interface
+// destructor is protected and not virtual), so no further derived class may
+// exist that such a delete would destroy only in part.
+class FakeNetSub final : public ZEVOSDK::INetSub {
  public:
   explicit FakeNetSub(DWORD dwProtocolType) { m_Type.SetProtocolType(dwProtocolType); }
   ~FakeNetSub() {
@@ -99,7 +102,7 @@ class FakeNetSub : public ZEVOSDK::INetSub {
   int* m_pnDestroyed = nullptr;
 };
 
-class FakeNetSubProbeEx : public ZEVOSDK::INetSubProbeEx {
+class FakeNetSubProbeEx final : public ZEVOSDK::INetSubProbeEx {
  public:
   explicit FakeNetSubProbeEx(DWORD dwProtocolType) { m_Type.SetProtocolType(dwProtocolType); }
   ~FakeNetSubProbeEx() {
