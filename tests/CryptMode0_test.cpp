@@ -27,19 +27,22 @@ class CryptMode0RoundTrip : public ::testing::TestWithParam<int> {};
 TEST_P(CryptMode0RoundTrip, DecryptUndoesEncryptForEveryKey) {
   const int n = GetParam();
   const int nEven = (n + 1) / 2 * 2;
-  const std::vector<BYTE> plain = Pattern(n);
+  // One byte more than the input, so that even an empty input is a real
+  // buffer (the zero-length case must not lean on a null pointer).
+  const std::vector<BYTE> plainBuf = Pattern(n + 1);
+  const BYTE* plain = plainBuf.data();
   for (const BYTE* key : kKeys) {
     // One spare byte beyond the output shows that nothing more is written.
     std::vector<BYTE> cipher(static_cast<size_t>(nEven) + 1, 0xEE);
-    ASSERT_EQ(CryptMode0(key, plain.data(), n, cipher.data(), 1), nEven);
+    ASSERT_EQ(CryptMode0(key, plain, n, cipher.data(), 1), nEven);
     EXPECT_EQ(cipher[static_cast<size_t>(nEven)], 0xEE);
     if (n >= 2) {
-      EXPECT_NE(std::memcmp(cipher.data(), plain.data(), static_cast<size_t>(n)), 0);
+      EXPECT_NE(std::memcmp(cipher.data(), plain, static_cast<size_t>(n)), 0);
     }
 
     std::vector<BYTE> back(static_cast<size_t>(nEven) + 1, 0xEE);
     ASSERT_EQ(CryptMode0(key, cipher.data(), nEven, back.data(), 0), nEven);
-    EXPECT_EQ(std::memcmp(back.data(), plain.data(), static_cast<size_t>(n)), 0);
+    EXPECT_EQ(std::memcmp(back.data(), plain, static_cast<size_t>(n)), 0);
     if (n % 2 == 1) {
       EXPECT_EQ(back[static_cast<size_t>(n)], 0);  // the pad byte
     }
