@@ -1,0 +1,207 @@
+// BER type-length-value elements, the way SNMP version 1 messages (RFC 1157,
+// encoded by the basic encoding rules of X.690) are built and parsed here.
+//
+// An element keeps two forms of itself: the parsed form (identifier octet,
+// content length, content octets of a primitive element, list of child
+// elements of a constructed one) and the flat encoded form (its field array).
+// ListToArray turns the parsed form into the encoded one, ArrayToList the
+// other way round. Object identifiers are carried as their encoded content
+// octets; this codec never splits them into sub-identifiers.
+//
+// Element layout (definite lengths only):
+//
+//   +------------+-------------------+------------------------+
+//   | identifier | length            | contents               |
+//   | 1 octet    | 1 octet (0..127)  | `length` octets:       |
+//   | (tag < 31) | or 0x80+k, then k | the value (primitive)  |
+//   |            | octets (k = 1..4) | or the children        |
+//   +------------+-------------------+------------------------+
+//
+// Constructed types: 0x30 (SEQUENCE) and every type with both bits 0x80 and
+// 0x20 set (the SNMP PDUs 0xA0 to 0xA4 among them). Every other type is
+// primitive. Encodable primitives: 0x02 INTEGER, 0x04 OCTET STRING, 0x05
+// NULL, 0x06 OBJECT IDENTIFIER, 0x40 IpAddress. Other primitives (0x41
+// Counter, 0x42 Gauge, 0x43 TimeTicks, the 0x80 to 0x82 exception values,
+// ...) are decoded but refused by the encoder.
+//
+// Decoding outside input: every length read from the field array is checked
+// against the octets that remain before it is used, and elements nest at
+// most kMaxDepth levels below the root, so a hostile datagram can neither
+// read past its end nor recurse without bound.
+//
+// Ownership: an element owns its children (deleting it deletes the subtree),
+// its value buffer and its field array. Pointers returned by the getters
+// stay valid until the element is changed or deleted. Elements are not
+// copyable. One thread at a time per tree.
+#ifndef ZEVO_SNMP_FIELDPACK_H
+#define ZEVO_SNMP_FIELDPACK_H
+
+#include <vector>
+
+#include "ZevoExport.h"
+#include "ZevoTypes.h"
+
+namespace ZEVOSDK {
+
+// One BER length: its value and its encoded octets. Size 0 marks the
+// invalid length (value 0).
+class ZEVOAPI_EXPORT ASN1Length {
+ public:
+  // Most octets of an encoded length: 0x84 and four value octets.
+  static constexpr int kMaxSize = 5;
+
+  ASN1Length();
+  explicit ASN1Length(int nValue);  // as SetValue(nValue)
+  ASN1Length(const ASN1Length& other);
+  ASN1Length& operator=(const ASN1Length& other);
+  virtual ~ASN1Length();
+
+  // Encodes nValue in the minimal definite form: 0..127 in one octet,
+  // larger values as 0x80+k and k octets, most significant first.
+  // Returns 1, or 0 for a negative value (which leaves the invalid length).
+  int SetValue(int nValue);
+
+  // Decodes the length octets at p, of which nAvailable may be read.
+  // Non-minimal long forms (81 05) are accepted. Returns 1, or 0 for the
+  // indefinite form (80), more than four length octets, a value of 2^31 or
+  // more, or length octets that do not fit in nAvailable; the length is then
+  // the invalid one.
+  int ReadArray(const BYTE* p, int nAvailable);
+
+  int GetValue() const { return m_nValue; }
+  int GetSize() const { return m_nSize; }
+  const BYTE* GetBytes() const { return m_bOctets; }
+
+ private:
+  void SetInvalid();
+
+  int m_nValue;
+  int m_nSize;
+  BYTE m_bOctets[kMaxSize];
+};
+
+// One element of a BER tree; the vector base is its child list, in wire
+// order, each child owned by this element.
+class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
+ public:
+  // Deepest nesting ArrayToList accepts below the root element (the root is
+  // level 0). SNMP messages need 5 levels (message, PDU, binding list,
+  // binding, value) and a little more for constructed values.
+  static constexpr int kMaxDepth = 32;
+
+  // Sets type and length and copies nValueLen octets of pValue when
+  // nValueLen is positive; no field array, no children. If the value cannot
+  // be copied, "NEW\texception\n" is traced and the value stays empty
+  // (Create reports that case as a null result).
+  explicit FieldPack(BYTE bType = 0, const ASN1Length& length = ASN1Length(),
+                     const BYTE* pValue = nullptr, int nValueLen = 0);
+  virtual ~FieldPack();
+  FieldPack(const FieldPack&) = delete;
+  FieldPack& operator=(const FieldPack&) = delete;
+
+  // The constructor without exceptions: a new element holding its whole
+  // value, owned by the caller, or null when memory runs out.
+  static FieldPack* Create(BYTE bType, const BYTE* pValue = nullptr, int nValueLen = 0);
+
+  static BOOL IsConstructedType(BYTE bType);
+  static BOOL IsEncodableType(BYTE bType);
+
+  void SetFieldType(BYTE bType) { m_bFieldType = bType; }
+  BYTE GetFieldType() const { return m_bFieldType; }
+
+  void SetFieldLength(const ASN1Length& length) { m_FieldLength = length; }
+  const ASN1Length& GetFieldLength() const { return m_FieldLength; }
+
+  // Replaces the value with a copy of nLength octets (none when nLength is
+  // 0 or less). Returns FALSE when memory runs out (value unchanged).
+  BOOL SetFieldValue(const BYTE* pValue, int nLength);
+  // Sets the value length; octets added at the end are 0, so the value
+  // buffer always holds exactly that many octets. FALSE when memory runs out.
+  BOOL SetFieldValueLen(int nLength);
+  // The value octets, or null when the value is empty.
+  BYTE* GetFieldValue();
+  const BYTE* GetFieldValue() const;
+  int GetFieldValueLen() const { return static_cast<int>(m_Value.size()); }
+
+  // Replaces the field array with a copy of nLength octets. Returns the
+  // length, or 0 when the buffer cannot be allocated or nLength is not
+  // positive (the field array is then empty).
+  int SetFieldArray(const BYTE* pData, int nLength);
+  // The encoded element, or null when there is none.
+  const BYTE* GetFieldArray() const;
+  int GetFieldArrayLen() const { return static_cast<int>(m_Array.size()); }
+
+  // Computes the lengths bottom-up: a constructed element's length is the
+  // sum of its children's totals, an encodable primitive's the value length,
+  // any other element keeps its length. Returns the total encoded size
+  // (identifier, length octets, contents), or -1 for a tree nested deeper
+  // than kMaxDepth, a null child or a total of 2^31 octets or more.
+  int GetAllFieldLength();
+
+  // Encodes the tree into field arrays, after GetAllFieldLength. Returns the
+  // root's total size, or -1 when an element is not encodable, the tree has
+  // changed since GetAllFieldLength, or memory runs out.
+  int ListToArray();
+
+  // Decodes the field array into this element and its subtree (earlier
+  // children and value are dropped first). Octets after the element's own
+  // total are ignored. Returns the total size, 0 when the field array is
+  // shorter than 2 octets, or -1 for malformed input or lack of memory; a
+  // failed decode may leave a partial subtree, which is deleted with this
+  // element.
+  int ArrayToList();
+
+  // The child at it, or null at the end.
+  FieldPack* ListGetAt(const_iterator it) const { return it == end() ? nullptr : *it; }
+  // Advances it and returns the child it then designates, or null at the end.
+  FieldPack* ListGetNext(const_iterator& it) const;
+
+  // Appends pChild and takes ownership of it; when the list cannot grow the
+  // child is deleted and FALSE returned.
+  BOOL ListAdd(FieldPack* pChild);
+  // Removes the child at nIndex from the list without deleting it; the
+  // caller owns it. Null when nIndex is out of range.
+  FieldPack* ListDetach(size_t nIndex);
+  // Deletes every child and empties the list.
+  void ListRemoveAll();
+
+  // Sets the length to 0, frees value and field array, removes all children.
+  void Delete();
+  // Resets type, length, value, field array and the secret mark; the
+  // children stay.
+  void Clear();
+
+  // A secret element (a community name) has its value octets shown as 00 in
+  // DebugPrint; the encoding is not affected.
+  void SetSecret(BOOL fSecret) { m_fSecret = fSecret; }
+  BOOL IsSecret() const { return m_fSecret; }
+
+  // Writes the subtree to the trace, one line per element,
+  // "FieldPack::DebugPrint\t<line>\n" at level 0x80.
+  void DebugPrint(int nDepth, int nIndex) const;
+
+  // Formats this element's own trace line into pszLine (nSize characters
+  // including the terminator, at most kMaxLineText of text):
+  // "%02d-%02d: %-17s %3d: %s" with depth, index, type name, length and the
+  // value octets (characters for OCTET STRING, "%02X " otherwise). Returns
+  // the line's length.
+  static constexpr int kMaxLineText = 511;
+  int MakeDebugLine(int nDepth, int nIndex, char* pszLine, int nSize) const;
+
+ private:
+  int AllFieldLength(int nLevel);
+  int Encode(int nLevel);
+  int Decode(int nLevel);
+  void Print(int nDepth, int nIndex, int nLevel) const;
+
+  BYTE m_bFieldType;
+  ASN1Length m_FieldLength;
+  std::vector<BYTE> m_Value;
+  std::vector<BYTE> m_Array;
+  int m_nTotal;  // total size from the last GetAllFieldLength
+  BOOL m_fSecret;
+};
+
+}  // namespace ZEVOSDK
+
+#endif  // ZEVO_SNMP_FIELDPACK_H
