@@ -122,6 +122,7 @@ TEST(FieldPackTest, DecodesElementsAndRefusesMalformedOnes) {
       {"30 84 80 00 00 00", -1, 0x00, 0, ""},  // 2^31
       {"30 85 00 00 00 00 02", -1, 0x00, 0, ""},
       {"02 82 01", -1, 0x00, 0, ""},          // length octets cut off
+      {"30 05 02 04 00 00", -1, 0x00, 0, ""},     // sequence claims more than was received
       {"30 05 02 04 00 00 00", -1, 0x30, 1, ""},  // child claims more than its parent holds
       {"30 01 02", -1, 0x30, 1, ""},            // child without length octet
       {"30 03 02 82 00", -1, 0x30, 1, ""},      // child length octets cut off
