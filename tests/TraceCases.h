@@ -1,6 +1,6 @@
-// A trace fixture that runs actions one after the other and checks exactly
-// which lines each of them wrote to the log (the header left empty, so a
-// line reads "[] text").
+// A trace fixture that runs actions one after the other and checks which
+// lines each of them wrote to the log (the header left empty, so a line
+// reads "[] text").
 #ifndef ZEVO_TESTS_TRACECASES_H
 #define ZEVO_TESTS_TRACECASES_H
 
@@ -39,6 +39,25 @@ class TraceCaseFixture : public TraceFixture {
       std::string expected;
       for (const std::string& line : c.lines) expected += "[] " + line + "\r\n";
       EXPECT_EQ(log.substr(nSeen), expected) << c.pszName;
+      nSeen = log.size();
+    }
+  }
+
+  // As Expect, but the lines need only appear in this order among what the
+  // action writes (for actions that also write entry lines and dumps).
+  void ExpectInOrder(const std::vector<Case>& cases) {
+    size_t nSeen = ReadLog().size();
+    for (const Case& c : cases) {
+      c.action();
+      std::string log = ReadLog();
+      std::string written = log.substr(nSeen);
+      size_t nPos = 0;
+      for (const std::string& line : c.lines) {
+        size_t nFound = written.find("[] " + line + "\r\n", nPos);
+        EXPECT_NE(nFound, std::string::npos) << c.pszName << ": " << line << "\n" << written;
+        if (nFound == std::string::npos) break;
+        nPos = nFound + line.size();
+      }
       nSeen = log.size();
     }
   }
