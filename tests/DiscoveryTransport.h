@@ -1,7 +1,8 @@
 // In-process transports for the discovery tests: RecordingNetSub (INetSub)
 // and RecordingProbeEx (INetSubProbeEx), served to every loader through a
 // factory registered for a protocol type while a ScopedRecordingTransport
-// lives. Nothing is sent anywhere: every call is written to one log that
+// lives (ScopedTransport.h). The objects of every type are listed in the
+// log. Nothing is sent anywhere: every call is written to one log that
 // the test reads, and a test hands replies to an engine itself by calling
 // its OnReceive with one of the logged transports as source.
 //
@@ -18,7 +19,7 @@
 #include <vector>
 
 #include "LANXTestFrames.h"
-#include "loader/NetSubLoader.h"
+#include "ScopedTransport.h"
 #include "records/PacketList.h"
 #include "runtime/NetSub.h"
 #include "util/ProtocolType.h"
@@ -163,43 +164,21 @@ class RecordingProbeEx final : public ZEVOSDK::INetSubProbeEx {
 // recording transports while it lives, and clears the log.
 class ScopedRecordingTransport {
  public:
-  explicit ScopedRecordingTransport(DWORD dwProtocolType) : m_dwType(dwProtocolType) {
-    Log().Reset();
-    ZEVOSDK::NETSUB_FACTORY factory = {&CreateNetSub, &DeleteNetSub, &CreateProbeEx,
-                                       &DeleteProbeEx};
-    m_fRegistered = ZEVOSDK::CNetSubLoader::RegisterFactory(dwProtocolType, &factory);
-  }
-  ~ScopedRecordingTransport() {
-    if (m_fRegistered) ZEVOSDK::CNetSubLoader::UnregisterFactory(m_dwType);
-  }
-  ScopedRecordingTransport(const ScopedRecordingTransport&) = delete;
-  ScopedRecordingTransport& operator=(const ScopedRecordingTransport&) = delete;
+  explicit ScopedRecordingTransport(DWORD dwProtocolType)
+      : m_transport((Log().Reset(), dwProtocolType)) {}
 
-  BOOL IsRegistered() const { return m_fRegistered; }
+  BOOL IsRegistered() const { return m_transport.IsRegistered(); }
 
-  // Adds this transport's plug-in row to the options.
+  // Adds this transport's plug-in row to the options, served by
+  // RecordingProbeEx when fUseProbeEx is set, else by RecordingNetSub.
   BOOL AddTo(ZEVOSDK::CZEVOOption& option, BOOL fUseProbeEx, int nLANXPort = 3289) const {
-    ZEVOSDK::_OPTION_LOADINFO info = {};
-    std::strcpy(info.szLibName, "recording");
-    info.dwProtocolType = m_dwType;
+    ZEVOSDK::_OPTION_LOADINFO info = m_transport.LoadInfo(nLANXPort);
     info.fUseProbeEx = fUseProbeEx;
-    info.nLANXPort = nLANXPort;
-    info.nSNMPPort = 161;
     return option.AddLoadInfo(&info);
   }
 
  private:
-  static ZEVOSDK::INetSub* CreateNetSub(DWORD dwType) { return new RecordingNetSub(dwType); }
-  static void DeleteNetSub(ZEVOSDK::INetSub* p) { delete static_cast<RecordingNetSub*>(p); }
-  static ZEVOSDK::INetSubProbeEx* CreateProbeEx(DWORD dwType) {
-    return new RecordingProbeEx(dwType);
-  }
-  static void DeleteProbeEx(ZEVOSDK::INetSubProbeEx* p) {
-    delete static_cast<RecordingProbeEx*>(p);
-  }
-
-  DWORD m_dwType;
-  BOOL m_fRegistered;
+  ZevoTest::ScopedTransport<RecordingNetSub, RecordingProbeEx> m_transport;
 };
 
 }  // namespace zevotest
