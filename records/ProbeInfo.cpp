@@ -8,6 +8,7 @@
 #include "lanx/LANX.h"
 #include "lanx/ParamTable.h"
 #include "runtime/Trace.h"
+#include "snmp/ObjectTable.h"
 
 namespace ZEVOSDK {
 
@@ -110,6 +111,7 @@ CProbeInfo::CProbeInfo(CProbeInfo* pSrc)
     if (!m_PacketList.Append(pCopy.get())) throw std::bad_alloc();
     pCopy.release();
   }
+  m_MIBObjList.AppendCopies(pSrc->m_MIBObjList);
 }
 
 CProbeInfo::~CProbeInfo() {
@@ -117,7 +119,8 @@ CProbeInfo::~CProbeInfo() {
   if (m_bReplica && !m_bDisposed) {
     ZEVO_TRACE("CProbeInfo::~CProbeInfo\tabnormal delete\n");
   }
-  // The packet list frees the stored packets as it goes.
+  // The members free the stored SNMP objects, then the stored packets, as
+  // they go.
 }
 
 void CProbeInfo::SetNodeAddress(_NODEADDR* pNodeAddr) {
@@ -182,6 +185,22 @@ BOOL CProbeInfo::GetReplyParam(unsigned long dwParamID, _PARAMETER* pParam) {
   _PACKET* pPacket = FindPacket(row.bCategory, row.wCode);
   if (pPacket == nullptr) return FALSE;
   return CLANX::GetReplyParam(pPacket, dwID, pParam);
+}
+
+BOOL CProbeInfo::GetSNMPReplyParamForListInfo(unsigned long dwParamID, _PARAMETER* pParam,
+                                              int nIndex) {
+  DWORD dwID = static_cast<DWORD>(dwParamID);
+  const _SNMP_OBJECT_INFO* pRow = FindSNMPObjectInfo(g_SNMPListObjectInfo, dwID);
+  if (pRow == nullptr) {
+    ZEVO_TRACE("CProbeInfo::GetSNMPReplyParamForListInfo\tnot found parameter id %08X\n",
+               (unsigned int)dwID);
+    return FALSE;
+  }
+  if (!m_MIBObjList.GetParam(pRow, pParam, nIndex)) return FALSE;
+  if (pParam->dwType == PARAM_UNKNOWN) {
+    ZEVO_TRACE("CProbeInfo::GetSNMPReplyParamForListInfo\tunknown type\n");
+  }
+  return TRUE;
 }
 
 DWORD CProbeInfo::GetProbeReplyNumber(DWORD dwParamID) {

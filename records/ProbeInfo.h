@@ -5,14 +5,16 @@
 // the probe callback and passed back by the application with every later
 // request about the card. It holds how the card is reached (protocol type,
 // transport, node address), the card's MAC address, a few capability flags,
-// and every LANX reply frame collected about the card. The getters read
-// values out of the stored frames on demand through the LANX parameter table
-// (lanx/ParamTable.h); a value that is missing is never an error, the getter
-// answers its neutral value.
+// every LANX reply frame and every SNMP list object collected about the
+// card. The getters read values out of the stored frames on demand through
+// the LANX parameter table (lanx/ParamTable.h) and the SNMP object tables
+// (snmp/ObjectTable.h); a value that is missing is never an error, the
+// getter answers its neutral value.
 //
-// Ownership: the record owns its stored packets and frees them when it is
-// destroyed. It does not own the transport (m_pNetSub). Copies are made only
-// with the replica constructor, which duplicates every stored packet.
+// Ownership: the record owns its stored packets and SNMP objects and frees
+// them when it is destroyed (the objects first). It does not own the
+// transport (m_pNetSub). Copies are made only with the replica constructor,
+// which duplicates every stored packet and object.
 //
 // Access: construction, destruction, IsSupportMIB and SetSupportMIB are
 // public. Everything else is for the library's own classes (the friends
@@ -31,6 +33,7 @@
 #include "records/ParamConvert.h"
 #include "records/Parameter.h"
 #include "runtime/NetSub.h"
+#include "snmp/MIBObjList.h"
 #include "util/ProtocolType.h"
 
 namespace ZEVOSDK {
@@ -56,9 +59,10 @@ class ZEVOAPI_EXPORT CProbeInfo {
   // set and the type is UDP. No packets are stored yet.
   CProbeInfo(INetSub* pNetSub, CProtocolType* pProtocolType, _NODEADDR* pNodeAddr,
              unsigned char* pMACAddress, int bUnicast, int bSupport0041, int bEncrypt);
-  // A replica of *pSrc: every member copied, every stored packet duplicated;
-  // the replica flags start at 0. A packet that cannot be allocated throws
-  // std::bad_alloc out of the constructor (nothing leaks).
+  // A replica of *pSrc: every member copied, every stored packet and SNMP
+  // object duplicated; the replica flags start at 0. A packet or object that
+  // cannot be allocated throws std::bad_alloc out of the constructor
+  // (nothing leaks).
   explicit CProbeInfo(CProbeInfo* pSrc);
   virtual ~CProbeInfo();
   CProbeInfo(const CProbeInfo&) = delete;
@@ -148,6 +152,13 @@ class ZEVOAPI_EXPORT CProbeInfo {
   BOOL IsLANXRev(char cRev);
   BOOL IsAfterLANXRev(char cRev);
 
+  // Reads SNMP list object dwParamID (a row id of the list set,
+  // snmp/ObjectTable.h) at table index nIndex from m_MIBObjList: pValue
+  // points at the first such object's value octets, dwLength is its value
+  // length and dwType the kind the row's type gives. FALSE (traced) for an
+  // id that is not a row id, and when no such object is stored.
+  BOOL GetSNMPReplyParamForListInfo(unsigned long dwParamID, _PARAMETER* pParam, int nIndex);
+
   // Conversions of a _PARAMETER (records/ParamConvert.h).
   static int ParamToInt(const _PARAMETER* pParam) { return CParamConvert::ParamToInt(pParam); }
   static DWORD ParamToDWORD(const _PARAMETER* pParam) {
@@ -175,6 +186,7 @@ class ZEVOAPI_EXPORT CProbeInfo {
   CPacketList m_PacketList;  // owning, in arrival order
   BOOL m_bReplica;           // handed out by the interface list
   BOOL m_bDisposed;          // the replica is being released by the interface list
+  CMIBObjList m_MIBObjList;  // SNMP list objects, owning, in arrival order
 
  private:
   // The stored probe reply, or null.

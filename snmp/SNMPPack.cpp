@@ -5,6 +5,7 @@
 #include <new>
 
 #include "runtime/Trace.h"
+#include "snmp/ObjectTable.h"
 
 namespace ZEVOSDK {
 
@@ -19,25 +20,13 @@ const BYTE kTypeSequence = 0x30;
 enum { kMsgVersion, kMsgCommunity, kMsgPDU, kMsgChildren };
 enum { kPduRequestID, kPduErrorStatus, kPduErrorIndex, kPduBindings, kPduChildren };
 
-// The card's objects whose values are community names, by the identifier
-// octets of the object without its instance: a binding whose identifier
-// begins with one of these carries a secret. All lie under
-// 1.3.6.1.4.1.7345.1.1.3.1.2 (2B 06 01 04 01 B9 31 01 01 03 01 02).
-struct OIDPrefix {
-  const char* pszName;
-  BYTE bOctets[16];
-  int nLength;
+// The rows of the detail set whose values are community names: a binding
+// whose identifier lies under one of these objects carries a secret.
+const DWORD kCommunityObjects[] = {
+    SNMP_DETAIL_COMMUNITY_NAME1,         SNMP_DETAIL_COMMUNITY_NAME2,
+    SNMP_DETAIL_TRAP_IP_COMMUNITY_NAME,  SNMP_DETAIL_TRAP_IP_COMMUNITY_NAME1,
+    SNMP_DETAIL_TRAP_IP_COMMUNITY_NAME2, SNMP_DETAIL_TRAP_IPX_COMMUNITY_NAME,
 };
-#define ZEVO_COMMUNITY_ARC 0x2B, 0x06, 0x01, 0x04, 0x01, 0xB9, 0x31, 0x01, 0x01, 0x03, 0x01, 0x02
-const OIDPrefix kCommunityObjects[] = {
-    {"communityName1", {ZEVO_COMMUNITY_ARC, 0x01}, 13},
-    {"communityName2", {ZEVO_COMMUNITY_ARC, 0x02}, 13},
-    {"trapIPCommunityName", {ZEVO_COMMUNITY_ARC, 0x10, 0x01, 0x02}, 15},
-    {"trapIPCommunityName1", {ZEVO_COMMUNITY_ARC, 0x05}, 13},
-    {"trapIPCommunityName2", {ZEVO_COMMUNITY_ARC, 0x06}, 13},
-    {"trapIPXCommunityName", {ZEVO_COMMUNITY_ARC, 0x0F, 0x01, 0x02}, 15},
-};
-#undef ZEVO_COMMUNITY_ARC
 
 bool IsOneOctetInteger(const FieldPack* p) {
   return p && p->GetFieldType() == kTypeInteger && p->GetFieldValueLen() == 1;
@@ -251,8 +240,7 @@ int SNMPPacket::ExtractRcvPacket() {
     return -1;
   }
   if (pPDU->size() < kPduChildren || !IsOneOctetInteger((*pPDU)[kPduRequestID]) ||
-      !IsOneOctetInteger((*pPDU)[kPduErrorStatus]) ||
-      !IsOneOctetInteger((*pPDU)[kPduErrorIndex]) ||
+      !IsOneOctetInteger((*pPDU)[kPduErrorStatus]) || !IsOneOctetInteger((*pPDU)[kPduErrorIndex]) ||
       (*pPDU)[kPduBindings]->GetFieldType() != kTypeSequence) {
     ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\tinvalid PDU\n");
     return -1;
@@ -260,8 +248,8 @@ int SNMPPacket::ExtractRcvPacket() {
 
   // The community name ends at its first zero octet.
   const char* pName = reinterpret_cast<const char*>(pCommunity->GetFieldValue());
-  const char* pNameEnd = pName ? std::find(pName, pName + pCommunity->GetFieldValueLen(), '\0')
-                               : nullptr;
+  const char* pNameEnd =
+      pName ? std::find(pName, pName + pCommunity->GetFieldValueLen(), '\0') : nullptr;
   try {
     m_strCommunity.assign(pName, pNameEnd);
   } catch (...) {
@@ -296,12 +284,8 @@ void SNMPPacket::AllDelete() {
 }
 
 BOOL SNMPPacket::IsCommunityObject(const BYTE* pOID, int nOIDLen) {
-  if (!pOID || nOIDLen <= 0) return FALSE;
-  for (const OIDPrefix& row : kCommunityObjects) {
-    if (nOIDLen >= row.nLength &&
-        memcmp(pOID, row.bOctets, static_cast<size_t>(row.nLength)) == 0) {
-      return TRUE;
-    }
+  for (DWORD dwRow : kCommunityObjects) {
+    if (IsUnderSNMPObject(&g_SNMPDetailObjectInfo[dwRow], pOID, nOIDLen)) return TRUE;
   }
   return FALSE;
 }

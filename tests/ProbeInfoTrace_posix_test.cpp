@@ -48,6 +48,12 @@ TEST_F(ProbeInfoTrace, LifeAndReaders) {
       {"revision 'A'..'D' reads nothing",
        [&] { pInfo->IsLANXRev('B'); },
        {"CProbeInfo::IsLANXRev"}},
+      {"SNMP list id beyond the set",
+       [&] { pInfo->GetSNMPReplyParamForListInfo(15, &param, 0); },
+       {"CProbeInfo::GetSNMPReplyParamForListInfo\tnot found parameter id 0000000F"}},
+      {"SNMP list object not stored",
+       [&] { pInfo->GetSNMPReplyParamForListInfo(3, &param, 0); },
+       {}},
       {"replica",
        [&] { pReplica.reset(new ProbeInfoView(pInfo.get())); },
        {"CProbeInfo::CProbeInfo"}},
@@ -57,7 +63,7 @@ TEST_F(ProbeInfoTrace, LifeAndReaders) {
          pReplica.reset();
        },
        {"CProbeInfo::~CProbeInfo", "CProbeInfo::~CProbeInfo\tabnormal delete",
-        "CPacketList::DeleteAllItems"}},
+        "CMIBObjList::DeleteAllItems", "CPacketList::DeleteAllItems"}},
       {"released replica",
        [&] {
          pReplica.reset(new ProbeInfoView(pInfo.get()));
@@ -65,7 +71,8 @@ TEST_F(ProbeInfoTrace, LifeAndReaders) {
          pReplica->m_bDisposed = TRUE;
          pReplica.reset();
        },
-       {"CProbeInfo::CProbeInfo", "CProbeInfo::~CProbeInfo", "CPacketList::DeleteAllItems"}},
+       {"CProbeInfo::CProbeInfo", "CProbeInfo::~CProbeInfo", "CMIBObjList::DeleteAllItems",
+        "CPacketList::DeleteAllItems"}},
   });
 }
 

@@ -30,6 +30,7 @@ class ProbeInfoView : public ZEVOSDK::CProbeInfo {
   using CProbeInfo::GetNodeAddress;
   using CProbeInfo::GetProtocolType;
   using CProbeInfo::GetReplyParam;
+  using CProbeInfo::GetSNMPReplyParamForListInfo;
   using CProbeInfo::GetSupportDevice;
   using CProbeInfo::IsAfterLANXRev;
   using CProbeInfo::IsEncrypt;
@@ -48,6 +49,7 @@ class ProbeInfoView : public ZEVOSDK::CProbeInfo {
 
   using CProbeInfo::m_bDisposed;
   using CProbeInfo::m_bReplica;
+  using CProbeInfo::m_MIBObjList;
   using CProbeInfo::m_PacketList;
   using CProbeInfo::m_pNetSub;
 };

@@ -361,6 +361,11 @@ TEST(ProbeInfo, ReplicaDuplicatesEverything) {
   src.m_pNetSub = reinterpret_cast<INetSub*>(0x2000);
   src.m_bReplica = TRUE;  // the replica's flags start afresh
   src.m_bDisposed = TRUE;
+  _MIB_OBJECT* pObject = new _MIB_OBJECT();
+  pObject->dwObjectID = 4;
+  pObject->dwValueLength = 3;
+  std::memcpy(pObject->bValue, "1.0", 3);
+  ASSERT_TRUE(src.m_MIBObjList.Append(pObject));
 
   ProbeInfoView copy(&src);
   EXPECT_TRUE(copy.IsUnicast());
@@ -384,4 +389,50 @@ TEST(ProbeInfo, ReplicaDuplicatesEverything) {
   }
   src.FindPacket(0, 0)->bData[14] = 'X';  // the copy has packets of its own
   EXPECT_STREQ(copy.GetNICName(), "ORIGINAL");
+
+  ASSERT_EQ(copy.m_MIBObjList.size(), 1u);
+  EXPECT_NE(copy.m_MIBObjList[0], pObject);
+  EXPECT_EQ(std::memcmp(copy.m_MIBObjList[0], pObject, sizeof(_MIB_OBJECT)), 0);
+}
+
+TEST(ProbeInfo, SNMPListReaderFindsObjectsByRowAndIndex) {
+  Record r(Bytes{});
+  ProbeInfoView& info = *r.pInfo;
+  // Two rows of the printer version table (ids 4 and 6) and one stray id.
+  const struct {
+    DWORD dwID;
+    DWORD dwIndex;
+    const char* pszValue;
+  } stored[] = {{4, 0, "1.00"}, {4, 1, "2.10"}, {6, 1, "\x01"}, {40, 0, "x"}};
+  for (const auto& o : stored) {
+    _MIB_OBJECT* p = new _MIB_OBJECT();
+    p->dwObjectID = o.dwID;
+    p->dwTableIndex = o.dwIndex;
+    p->dwValueLength = static_cast<DWORD>(std::strlen(o.pszValue));
+    std::memcpy(p->bValue, o.pszValue, p->dwValueLength);
+    ASSERT_TRUE(info.m_MIBObjList.Append(p));
+  }
+  const struct {
+    DWORD dwID;
+    int nIndex;
+    BOOL fFound;
+    DWORD dwKind;
+    const char* pszValue;
+  } cases[] = {
+      {4, 0, TRUE, PARAM_OCTET, "1.00"},
+      {4, 1, TRUE, PARAM_OCTET, "2.10"},
+      {6, 1, TRUE, PARAM_INTEGER, "\x01"},
+      {6, 0, FALSE, 0, ""},
+      {5, 0, FALSE, 0, ""},
+      {15, 0, FALSE, 0, ""},  // beyond the list set
+      {40, 0, FALSE, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dwID);
+    _PARAMETER param = {};
+    EXPECT_EQ(info.GetSNMPReplyParamForListInfo(c.dwID, &param, c.nIndex), c.fFound);
+    if (!c.fFound) continue;
+    EXPECT_EQ(param.dwType, c.dwKind);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(param.pValue), param.dwLength), c.pszValue);
+  }
 }
