@@ -1,0 +1,143 @@
+// One virtual card: answers LANX frames as a print server's interface card
+// does, from its description and its settings store.
+//
+// Handle() takes one received datagram and returns what the card does with
+// it: the reply frames to send (none, one, or two with the duplicate fault),
+// each with a delay and a source choice, plus the result word and a note for
+// the request log. It does no I/O and reads no clock of its own: the caller
+// passes the time, so tests drive lock time-outs and restarts exactly.
+//
+// The card's rules (docs/sim.md has the full text):
+// - Discovery 00-0000 ('P'/'Q') is answered from the identity fields, never
+//   enciphered. Any other read is answered from the store; a request the
+//   card does not hold gets result 0xFF00 and no data. The lock-status read
+//   00-0100 answers MACAddress, LockStatus (0 locked, 1 unlocked by a
+//   client), CipherType and KeyLength 0.
+// - Setup frames name the card by MACAddress where their request has that
+//   field; a frame naming another card is ignored. Replies ('i'/'s') echo
+//   the setup data, whatever the result.
+// - 00-0100 lock modes: 0xF0 unlocks for the frame's time-out (seconds) when
+//   the password is right (0x1000 otherwise), unless another sender holds an
+//   unexpired unlock (0x2000) or the card is busy with its scanner (0x3000);
+//   the same sender may renew it. 0x00 ends the sender's own unlock and
+//   discards uncommitted writes (0x2000 when another sender holds the lock).
+//   0x01 and 0x81 commit: the writes take effect, the frame's password
+//   becomes the card's password, and the card restarts. 0xFE restores the
+//   factory defaults and restarts. Commit and reset need the sender's own
+//   unlock (0x2000 when another sender holds it, 0x1000 when none does).
+// - Other setup frames need the sender's own unlock: without it a frame
+//   addressed to the card (unicast, or naming its MAC) gets 0x2000 (another
+//   sender holds the lock) or 0x1000 (nobody does); a broadcast frame that
+//   does not name the card is ignored. Writes are kept apart until commit.
+// - A restarting card is silent for its reboot time, then answers again
+//   (the reboot poll is a 00-0100 lock-mode 0x00 frame with the card's MAC).
+// - Cards of encryption mode 1, type 1, revision 'E' or later decipher every
+//   request but 00-0000 and encipher their replies (key: their MAC); a card
+//   of type 1 always deciphers 00-0052 and 00-0065.
+//
+// Not thread-safe: the fleet serialises calls.
+#ifndef ZEVO_SIM_SIMCARD_H
+#define ZEVO_SIM_SIMCARD_H
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sim/SimCardDesc.h"
+#include "sim/SimFrame.h"
+#include "sim/SimStore.h"
+
+namespace ZEVOSIM {
+
+// One frame to send in answer.
+struct SIM_REPLY {
+  std::vector<BYTE> frame;
+  int nDelayMs = 0;           // from now
+  bool fWrongSource = false;  // send from the fleet's stray address
+};
+
+// What the card did with one received datagram.
+struct SIM_OUTCOME {
+  std::string strRequest = "?";  // "CC-FFFF", "?" when not a LANX frame
+  char cType = '?';              // packet type of the request
+  int nResult = -1;              // result word answered, -1 when nothing was sent
+  std::string strNote;           // why nothing was sent, or what was done
+  std::vector<SIM_REPLY> replies;
+};
+
+// Where a setup field is stored: a reply field of some request.
+struct SIM_HOME {
+  DWORD dwRequest;  // request key of the reply
+  std::string strName;
+};
+
+class CSimCard {
+ public:
+  // dwIPAddress: the card's own address (host order), announced in its
+  // TCP/IP settings. nSeed seeds the card's loss fault.
+  CSimCard(const SIM_CARD_DESC& desc, DWORD dwIPAddress, unsigned nSeed);
+
+  // Builds the factory defaults and current settings from the description,
+  // with nowMs as the start of any lock the description gives. False with a
+  // message on a bad setting.
+  bool Build(int64_t nowMs, std::string* pError);
+
+  // Handles one datagram from sender ("ip:port"); fBroadcast when it was sent
+  // to the fleet's broadcast address.
+  SIM_OUTCOME Handle(const BYTE* p, size_t n, const std::string& sender, bool fBroadcast,
+                     int64_t nowMs);
+
+  const SIM_CARD_DESC& Desc() const { return m_desc; }
+  SIM_FAULTS& Faults() { return m_desc.faults; }
+  CSimStore& Settings() { return m_settings; }
+  const CSimStore& FactorySettings() const { return m_factory; }
+  const std::string& Password() const { return m_strPassword; }
+  DWORD IPAddress() const { return m_dwIP; }
+  void SetTwainBusy(bool f) { m_desc.fTwainBusy = f; }
+  bool IsRebooting(int64_t nowMs) const { return nowMs < m_nRebootUntil; }
+  // The sender holding an unexpired unlock, or empty.
+  std::string LockHolder(int64_t nowMs) const;
+  bool IsEncrypted() const;
+
+  // Where a setup field of a request is stored (empty: the value is consumed
+  // by the frame itself, such as a count of list entries). Requests without
+  // reply fields keep their setup data write-only instead.
+  static std::vector<SIM_HOME> SetupHomes(BYTE bCategory, WORD wCode, const std::string& name);
+  // 'E' or a digit '1'..'9': revision E or later.
+  static bool IsRevisionEOrLater(char c);
+
+ private:
+  struct SESSION {
+    std::string strHolder;  // sender
+    int64_t nExpiry = 0;
+    CSimStore pending;  // settings with the uncommitted writes
+  };
+
+  bool ApplyJson(const nlohmann::json& j, CSimStore* pStore, std::string* pError);
+  void ExpireSession(int64_t nowMs);
+  bool CheckPassword(const std::vector<BYTE>& pw) const;
+  bool DecodePassword(const std::vector<BYTE>& pw, std::string* pOut) const;
+  WORD HandleLock(const std::vector<BYTE>& data, const std::string& sender, int64_t nowMs,
+                  std::string* pNote);
+  int HandleSetup(const SIM_HEADER& h, const std::vector<BYTE>& data, const std::string& sender,
+                  bool fAddressed, int64_t nowMs, std::string* pNote);
+  void StoreSetup(const SIM_HEADER& h, const std::vector<BYTE>& data, CSimStore* pStore);
+  void SpoilMAC(BYTE bCategory, WORD wCode, bool fReply, std::vector<BYTE>* pData) const;
+
+  SIM_CARD_DESC m_desc;
+  DWORD m_dwIP;
+  CSimStore m_factory;
+  CSimStore m_settings;
+  std::string m_strPassword;
+  bool m_fSession = false;
+  SESSION m_session;
+  int64_t m_nRebootUntil = INT64_MIN;
+  std::map<std::string, DWORD> m_lastRequest;  // sender -> last request (late fault)
+  std::mt19937 m_rng;
+};
+
+}  // namespace ZEVOSIM
+
+#endif

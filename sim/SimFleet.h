@@ -1,0 +1,103 @@
+// A fleet of virtual cards on loopback UDP sockets.
+//
+// Card i has its own address 127.B.N.H (B = i / 254, H = i % 254 + 1, N the
+// fleet's subnet), so a fleet of up to 254 cards fills 127.0.N.0/24 and a
+// larger one goes on in 127.1.N.0/24, 127.2.N.0/24, ...; every card listens
+// on the fleet's port there. The fleet also listens on 127.0.N.255 (its
+// broadcast address): a datagram sent there reaches every card, and each
+// answers from its own address, card i about i x spread microseconds later
+// so that a burst of replies does not overrun the client's queue. Replies
+// with the wrong-source fault come from the fleet's stray address
+// 127.0.N.0. Every address is checked to lie in 127.0.0.0/8 before anything
+// is bound.
+//
+// One thread of its own serves every socket with epoll (and a timer for
+// delayed replies); it does not use the library's message loop. Start()
+// builds the cards, binds every socket and starts the thread, and returns
+// once the fleet is answering. Stop() (or the destructor) ends it.
+//
+// Cards are reached between Start and Stop only through WithCard, which
+// holds the fleet's lock while the function runs; the log may be read at any
+// time. Public functions may be called from any thread.
+#ifndef ZEVO_SIM_SIMFLEET_H
+#define ZEVO_SIM_SIMFLEET_H
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sim/SimCard.h"
+#include "sim/SimClock.h"
+#include "sim/SimFleetConfig.h"
+#include "sim/SimLog.h"
+
+namespace ZEVOSIM {
+
+class CSimFleet {
+ public:
+  // Most cards one fleet can hold (254 addresses in each of 256 blocks).
+  static constexpr size_t kMaxCards = 254 * 256;
+
+  explicit CSimFleet(const SIM_FLEET_CONFIG& config);
+  ~CSimFleet();
+  CSimFleet(const CSimFleet&) = delete;
+  CSimFleet& operator=(const CSimFleet&) = delete;
+
+  // The clock of the cards' state (lock time-outs, restarts); set it before
+  // Start. The default is the monotonic system clock.
+  void SetClock(std::shared_ptr<CSimClock> clock);
+
+  // Builds the cards, raises the descriptor limit when the fleet needs it,
+  // binds every socket and starts serving. False with a message (nothing
+  // left bound) on a bad card setting, an address outside 127.0.0.0/8 or a
+  // socket that cannot be bound.
+  bool Start(std::string* pError);
+  void Stop();
+  bool IsRunning() const { return m_thread.joinable(); }
+
+  size_t Count() const { return m_config.cards.size(); }
+  WORD Port() const { return m_config.wPort; }
+  std::string BroadcastAddress() const;
+  std::string CardAddress(size_t nIndex) const;
+  // The address of card nIndex of a fleet on subnet N (host order); false
+  // when the index is beyond kMaxCards or the subnet beyond 255.
+  static bool CardAddressOf(int nSubnet, size_t nIndex, DWORD* pdwAddress);
+
+  CSimLog& Log() { return m_log; }
+  // Datagrams the fleet could not send (a full socket buffer); 0 normally.
+  unsigned long SendErrors() const { return m_nSendErrors.load(); }
+
+  // Runs f(CSimCard&) on card nIndex under the fleet's lock.
+  template <typename F>
+  auto WithCard(size_t nIndex, F&& f) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return f(*m_cards.at(nIndex));
+  }
+
+ private:
+  struct PENDING;
+  struct IMPL;
+
+  void Run();
+  void OnDatagram(int nSocket, const BYTE* p, size_t n, const void* pFrom);
+  void Schedule(size_t nCard, const SIM_REPLY& r, const void* pTo, long long nExtraUs);
+  void SendDue();
+  void ArmTimer();
+  void CloseAll();
+
+  SIM_FLEET_CONFIG m_config;
+  std::shared_ptr<CSimClock> m_clock;
+  std::vector<std::unique_ptr<CSimCard>> m_cards;
+  std::unique_ptr<IMPL> m_impl;
+  std::mutex m_mutex;
+  CSimLog m_log;
+  std::thread m_thread;
+  std::atomic<unsigned long> m_nSendErrors{0};
+};
+
+}  // namespace ZEVOSIM
+
+#endif
