@@ -1,10 +1,8 @@
 #include "sim/SimBase64.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 namespace {
-
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -40,19 +38,4 @@ bool CSimBase64::Decode(const std::string& text, std::string* pOut) {
   return true;
 }
 
-std::string CSimBase64::Encode(const std::string& data) {
-  std::string out;
-  for (size_t i = 0; i < data.size(); i += 3) {
-    size_t rest = data.size() - i;
-    unsigned n = (unsigned)(unsigned char)data[i] << 16;
-    if (rest > 1) n |= (unsigned)(unsigned char)data[i + 1] << 8;
-    if (rest > 2) n |= (unsigned)(unsigned char)data[i + 2];
-    out += kAlphabet[n >> 18 & 63];
-    out += kAlphabet[n >> 12 & 63];
-    out += rest > 1 ? kAlphabet[n >> 6 & 63] : '=';
-    out += rest > 2 ? kAlphabet[n & 63] : '=';
-  }
-  return out;
-}
-
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK

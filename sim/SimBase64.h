@@ -1,5 +1,6 @@
-// Base64 (RFC 4648 section 4, with padding) as the virtual cards read
-// passwords sent with cipher type 1. The cards' own strict decoder: the
+// Base64 decoding (RFC 4648 section 4, with padding) as the virtual cards
+// read passwords sent with cipher type 1; the encoder is the utility
+// library's EncryptBase64. The cards' own strict decoder: the
 // alphabet of section 4 only, the length a multiple of four, '=' only as the
 // final one or two characters, and unused bits zero (section 3.5), so that a
 // client that sends anything but the canonical encoding is refused.
@@ -8,14 +9,13 @@
 
 #include <string>
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 class CSimBase64 {
  public:
   static bool Decode(const std::string& text, std::string* pOut);
-  static std::string Encode(const std::string& data);
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

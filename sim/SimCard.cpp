@@ -7,7 +7,7 @@
 #include "sim/SimDefaults.h"
 #include "sim/SimValue.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 namespace {
 
@@ -49,6 +49,10 @@ const SETUP_HOME_ROW kSetupHomes[] = {
 };
 
 bool IsSuccess(WORD w) { return w < 0x1000 || (w >= 0xE000 && w <= 0xEFFF); }
+
+// The client a lock belongs to: the address part of "ip:port". Every engine
+// of one client opens a socket of its own, so the port says nothing.
+std::string HolderOf(const std::string& sender) { return sender.substr(0, sender.rfind(':')); }
 
 char ReplyType(char c) { return (char)(c - 'A' + 'a'); }
 
@@ -182,7 +186,8 @@ WORD CSimCard::HandleLock(const std::vector<BYTE>& data, const std::string& send
   }
   std::vector<BYTE> pw(data.begin() + 11, data.begin() + 11 + pwlen);
   ExpireSession(nowMs);
-  bool fMine = m_fSession && m_session.strHolder == sender;
+  const std::string holder = HolderOf(sender);
+  bool fMine = m_fSession && m_session.strHolder == holder;
   bool fOther = m_fSession && !fMine;
   char sz[48];
   std::snprintf(sz, sizeof sz, "lock mode %02X timeout %u", mode, (unsigned)timeout);
@@ -203,7 +208,7 @@ WORD CSimCard::HandleLock(const std::vector<BYTE>& data, const std::string& send
       }
       if (!fMine) {
         m_session = SESSION();
-        m_session.strHolder = sender;
+        m_session.strHolder = holder;
         m_session.pending = m_settings;
       }
       m_session.nExpiry = nowMs + (int64_t)timeout * 1000;
@@ -266,7 +271,7 @@ int CSimCard::HandleSetup(const SIM_HEADER& h, const std::vector<BYTE>& data,
                           const std::string& sender, bool fAddressed, int64_t nowMs,
                           std::string* pNote) {
   ExpireSession(nowMs);
-  bool fMine = m_fSession && m_session.strHolder == sender;
+  bool fMine = m_fSession && m_session.strHolder == HolderOf(sender);
   if (!fMine) {
     if (!fAddressed) {
       *pNote = "not unlocked by the sender: ignored";
@@ -377,7 +382,10 @@ SIM_OUTCOME CSimCard::Handle(const BYTE* p, size_t n, const std::string& sender,
         return out;
       }
     }
-    if (CSimParams::RowsOf(h.bCategory, h.wCode, false).empty()) {
+    const bool fNoReadSide = !CSimParams::RowsOf(h.bCategory, h.wCode, true).empty() &&
+                             !m_settings.Has(h.bCategory, h.wCode);
+    if (CSimParams::RowsOf(h.bCategory, h.wCode, false).empty() ||
+        (fNoReadSide && !(h.bCategory == 0 && h.wCode == 0x0100))) {
       result = 0xFF00;
       out.strNote = "not supported";
     } else if (h.bCategory == 0 && h.wCode == 0x0100) {
@@ -422,4 +430,4 @@ SIM_OUTCOME CSimCard::Handle(const BYTE* p, size_t n, const std::string& sender,
   return out;
 }
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK

@@ -16,19 +16,22 @@
 // - Setup frames name the card by MACAddress where their request has that
 //   field; a frame naming another card is ignored. Replies ('i'/'s') echo
 //   the setup data, whatever the result.
-// - 00-0100 lock modes: 0xF0 unlocks for the frame's time-out (seconds) when
-//   the password is right (0x1000 otherwise), unless another sender holds an
-//   unexpired unlock (0x2000) or the card is busy with its scanner (0x3000);
-//   the same sender may renew it. 0x00 ends the sender's own unlock and
-//   discards uncommitted writes (0x2000 when another sender holds the lock).
-//   0x01 and 0x81 commit: the writes take effect, the frame's password
-//   becomes the card's password, and the card restarts. 0xFE restores the
-//   factory defaults and restarts. Commit and reset need the sender's own
-//   unlock (0x2000 when another sender holds it, 0x1000 when none does).
-// - Other setup frames need the sender's own unlock: without it a frame
+// - The lock belongs to a client, named by its IP address (each engine of
+//   one client sends from a port of its own). 00-0100 lock modes: 0xF0
+//   unlocks for the frame's time-out (seconds) when the password is right
+//   (0x1000 otherwise), unless another client holds an unexpired unlock
+//   (0x2000) or the card is busy with its scanner (0x3000); the same client
+//   may renew it. 0x00 ends the client's own unlock and discards uncommitted
+//   writes (0x2000 when another client holds the lock). 0x01 and 0x81
+//   commit: the writes take effect, the frame's password becomes the card's
+//   password, and the card restarts. 0xFE restores the factory defaults and
+//   restarts. Commit and reset need the client's own unlock (0x2000 when
+//   another client holds it, 0x1000 when none does).
+// - Other setup frames need the client's own unlock: without it a frame
 //   addressed to the card (unicast, or naming its MAC) gets 0x2000 (another
-//   sender holds the lock) or 0x1000 (nobody does); a broadcast frame that
+//   client holds the lock) or 0x1000 (nobody does); a broadcast frame that
 //   does not name the card is ignored. Writes are kept apart until commit.
+//   A setup frame of a request the card does not answer gets 0xFF00.
 // - A restarting card is silent for its reboot time, then answers again
 //   (the reboot poll is a 00-0100 lock-mode 0x00 frame with the card's MAC).
 // - Cards of encryption mode 1, type 1, revision 'E' or later decipher every
@@ -49,7 +52,7 @@
 #include "sim/SimFrame.h"
 #include "sim/SimStore.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 // One frame to send in answer.
 struct SIM_REPLY {
@@ -84,8 +87,8 @@ class CSimCard {
   // message on a bad setting.
   bool Build(int64_t nowMs, std::string* pError);
 
-  // Handles one datagram from sender ("ip:port"); fBroadcast when it was sent
-  // to the fleet's broadcast address.
+  // Handles one datagram from sender ("ip:port"; the lock is the address
+  // part's); fBroadcast when it was sent to the fleet's broadcast address.
   SIM_OUTCOME Handle(const BYTE* p, size_t n, const std::string& sender, bool fBroadcast,
                      int64_t nowMs);
 
@@ -97,7 +100,7 @@ class CSimCard {
   DWORD IPAddress() const { return m_dwIP; }
   void SetTwainBusy(bool f) { m_desc.fTwainBusy = f; }
   bool IsRebooting(int64_t nowMs) const { return nowMs < m_nRebootUntil; }
-  // The sender holding an unexpired unlock, or empty.
+  // The client (IP address) holding an unexpired unlock, or empty.
   std::string LockHolder(int64_t nowMs) const;
   bool IsEncrypted() const;
 
@@ -110,7 +113,7 @@ class CSimCard {
 
  private:
   struct SESSION {
-    std::string strHolder;  // sender
+    std::string strHolder;  // client address
     int64_t nExpiry = 0;
     CSimStore pending;  // settings with the uncommitted writes
   };
@@ -134,10 +137,10 @@ class CSimCard {
   bool m_fSession = false;
   SESSION m_session;
   int64_t m_nRebootUntil = INT64_MIN;
-  std::map<std::string, DWORD> m_lastRequest;  // sender -> last request (late fault)
+  std::map<std::string, DWORD> m_lastRequest;  // "ip:port" -> last request (late fault)
   std::mt19937 m_rng;
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

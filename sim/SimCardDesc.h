@@ -12,7 +12,7 @@
 
 #include "ZevoTypes.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 // Password cipher types a card asks for in its lock-status reply.
 enum : WORD {
@@ -39,7 +39,7 @@ struct SIM_CARD_DESC {
   // Identity and discovery reply (00-0000).
   BYTE bMAC[6] = {0x00, 0x00, 0x48, 0x00, 0x00, 0x01};
   std::string strNICName = "ZN-0001";
-  char cLANXRev = 'I';  // as the card reports it: 'E', '1'..'9', older 'A'..'D'
+  char cLANXRev = '4';  // revision I, as the card reports it: 'E', '1'..'9', older 'A'..'D'
   bool fShortProbe = false;  // an old card: discovery reply without the extended fields
   BYTE bDeviceNumber = 1;
   DWORD dwNICType = 0x00010001;
@@ -57,7 +57,7 @@ struct SIM_CARD_DESC {
   std::string strPassword;         // current password
   std::string strFactoryPassword;  // password after a factory reset
   WORD wCipherType = SIM_CIPHER_CLEAR;
-  std::string strLockHolder;  // "ip:port" holding an unlock at start, or empty
+  std::string strLockHolder;  // client address holding an unlock at start, or empty
   int nLockSeconds = 0;       // how long that unlock lasts from start
   bool fTwainBusy = false;    // busy with its scanner: unlock and writes get 0x3000
   bool fBroadcastOnly = false;  // answers only frames sent to the broadcast address
@@ -79,6 +79,6 @@ struct SIM_CARD_DESC {
   nlohmann::json snmp = nlohmann::json::object();
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

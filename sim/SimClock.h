@@ -12,7 +12,7 @@
 #include <chrono>
 #include <cstdint>
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 class CSimClock {
  public:
@@ -43,6 +43,6 @@ class CSimManualClock : public CSimClock {
   std::atomic<int64_t> m_nNow;
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

@@ -4,7 +4,7 @@
 
 #include "sim/SimValue.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 namespace {
 
@@ -311,4 +311,4 @@ bool CSimDefaults::Build(const SIM_CARD_DESC& d, DWORD ip, CSimStore* pStore,
   return f.Error().empty();
 }
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK

@@ -11,7 +11,7 @@
 #include "sim/SimCardDesc.h"
 #include "sim/SimStore.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 class CSimDefaults {
  public:
@@ -27,6 +27,6 @@ class CSimDefaults {
   static bool IsAfterRev(char cCard, char cLetter);
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

@@ -9,16 +9,23 @@
 // so that a burst of replies does not overrun the client's queue. Replies
 // with the wrong-source fault come from the fleet's stray address
 // 127.0.N.0. Every address is checked to lie in 127.0.0.0/8 before anything
-// is bound.
+// is bound; nothing is ever sent but replies to the sender of a request.
+//
+// Subnet 0 in the configuration means "the first free one": Start tries
+// 1, 2, ... 255 and keeps the first whose broadcast address and card
+// addresses can all be bound, so that tests running in parallel each get a
+// fleet of their own. Subnet() tells which one it is.
 //
 // One thread of its own serves every socket with epoll (and a timer for
 // delayed replies); it does not use the library's message loop. Start()
-// builds the cards, binds every socket and starts the thread, and returns
-// once the fleet is answering. Stop() (or the destructor) ends it.
+// builds the cards, binds every socket and starts the thread; when it
+// returns true the sockets are bound, so a request sent from then on is
+// answered. Stop() (or the destructor) ends it.
 //
 // Cards are reached between Start and Stop only through WithCard, which
 // holds the fleet's lock while the function runs; the log may be read at any
-// time. Public functions may be called from any thread.
+// time. Public functions may be called from any thread; Start and Stop from
+// one thread at a time.
 #ifndef ZEVO_SIM_SIMFLEET_H
 #define ZEVO_SIM_SIMFLEET_H
 
@@ -34,7 +41,7 @@
 #include "sim/SimFleetConfig.h"
 #include "sim/SimLog.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 class CSimFleet {
  public:
@@ -60,11 +67,15 @@ class CSimFleet {
 
   size_t Count() const { return m_config.cards.size(); }
   WORD Port() const { return m_config.wPort; }
+  // The subnet N in use (after a successful Start when the configuration
+  // asked for the first free one).
+  int Subnet() const { return m_nSubnet; }
   std::string BroadcastAddress() const;
   std::string CardAddress(size_t nIndex) const;
   // The address of card nIndex of a fleet on subnet N (host order); false
-  // when the index is beyond kMaxCards or the subnet beyond 255.
+  // when the index is beyond kMaxCards or the subnet outside 1..255.
   static bool CardAddressOf(int nSubnet, size_t nIndex, DWORD* pdwAddress);
+  static std::string AddressText(DWORD dwAddress);
 
   CSimLog& Log() { return m_log; }
   // Datagrams the fleet could not send (a full socket buffer); 0 normally.
@@ -78,17 +89,19 @@ class CSimFleet {
   }
 
  private:
-  struct PENDING;
   struct IMPL;
 
+  bool BuildCards(std::string* pError);
+  bool BindAll(int nSubnet, std::string* pError);
   void Run();
-  void OnDatagram(int nSocket, const BYTE* p, size_t n, const void* pFrom);
-  void Schedule(size_t nCard, const SIM_REPLY& r, const void* pTo, long long nExtraUs);
+  void OnDatagram(size_t nTarget, const BYTE* p, size_t n, const void* pFrom);
+  void Reply(size_t nCard, const SIM_REPLY& r, const void* pTo, long long nExtraUs);
   void SendDue();
   void ArmTimer();
   void CloseAll();
 
   SIM_FLEET_CONFIG m_config;
+  int m_nSubnet = 0;
   std::shared_ptr<CSimClock> m_clock;
   std::vector<std::unique_ptr<CSimCard>> m_cards;
   std::unique_ptr<IMPL> m_impl;
@@ -98,6 +111,6 @@ class CSimFleet {
   std::atomic<unsigned long> m_nSendErrors{0};
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

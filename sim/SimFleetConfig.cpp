@@ -7,7 +7,7 @@
 #include "sim/SimParams.h"
 #include "sim/SimValue.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 namespace {
 
@@ -301,4 +301,4 @@ void CSimFleetConfig::AddVaried(SIM_FLEET_CONFIG* c, size_t nCount) {
   for (size_t k = 0; k < nCount; ++k) c->cards.push_back(Varied(c->cards.size(), c->nSeed));
 }
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK

@@ -10,10 +10,10 @@
 
 #include "sim/SimCardDesc.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 struct SIM_FLEET_CONFIG {
-  int nSubnet = 1;      // N of 127.0.N.0/24 and of the broadcast address 127.0.N.255
+  int nSubnet = 0;      // N of 127.0.N.0/24 and of the broadcast 127.0.N.255; 0: first free
   WORD wPort = 3289;    // LANX port of every card and of the broadcast address
   unsigned nSeed = 1;   // seeds the generated cards' MACs and the loss faults
   int nSpreadUs = 20;   // card i answers a broadcast i x nSpreadUs microseconds late
@@ -37,6 +37,6 @@ class CSimFleetConfig {
   static void AddVaried(SIM_FLEET_CONFIG* pConfig, size_t nCount);
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

@@ -4,7 +4,7 @@
 
 #include "util/CryptMode0.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 bool CSimFrame::ParseHeader(const BYTE* p, size_t n, SIM_HEADER* h) {
   if (n < kHeader || std::memcmp(p, "KALDO", 5) != 0) return false;
@@ -19,7 +19,8 @@ bool CSimFrame::ParseHeader(const BYTE* p, size_t n, SIM_HEADER* h) {
 
 std::vector<BYTE> CSimFrame::Build(const SIM_HEADER& h, const std::vector<BYTE>& data,
                                    const BYTE* pKey6) {
-  std::vector<BYTE> f(kHeader, 0);
+  // Room for the pad byte of an enciphered odd length.
+  std::vector<BYTE> f(kHeader + data.size() + 1, 0);
   std::memcpy(f.data(), "KALDO", 5);
   f[5] = (BYTE)h.cType;
   f[6] = h.bCategory;
@@ -27,13 +28,12 @@ std::vector<BYTE> CSimFrame::Build(const SIM_HEADER& h, const std::vector<BYTE>&
   Put16(&f[8], h.wCode);
   Put16(&f[10], h.wResult);
   Put16(&f[12], (WORD)data.size());
-  if (pKey6 && !data.empty()) {
-    std::vector<BYTE> out(data.size() + 1, 0);
-    int n = ZEVOSDK::CryptMode0(pKey6, data.data(), (int)data.size(), out.data(), 1);
-    f.insert(f.end(), out.begin(), out.begin() + n);
-  } else {
-    f.insert(f.end(), data.begin(), data.end());
-  }
+  size_t n = data.size();
+  if (pKey6 && !data.empty())
+    n = (size_t)ZEVOSDK::CryptMode0(pKey6, data.data(), (int)data.size(), f.data() + kHeader, 1);
+  else if (!data.empty())
+    std::memcpy(f.data() + kHeader, data.data(), data.size());
+  f.resize(kHeader + n);
   return f;
 }
 
@@ -46,4 +46,4 @@ bool CSimFrame::Decipher(const BYTE* pKey6, const BYTE* pData, size_t nReceived,
   return true;
 }
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK

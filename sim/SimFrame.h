@@ -22,7 +22,7 @@
 
 #include "ZevoTypes.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 struct SIM_HEADER {
   char cType;
@@ -59,6 +59,6 @@ class CSimFrame {
   }
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

@@ -1,13 +1,13 @@
 #include "sim/SimLog.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 std::string SIM_LOG_ENTRY::Line() const {
-  char result[8] = "-";
+  char result[16] = "-";
   if (nResult >= 0) std::snprintf(result, sizeof result, "%04X", (unsigned)nResult);
   char head[64];
   std::snprintf(head, sizeof head, "%lld %d ", (long long)nTimeMs, nCard);
-  return head + strSender + " " + std::string(1, cType) + " " + strRequest + " " + result +
+  return head + strSender + (fBroadcast ? " bcast " : " unicast ") + std::string(1, cType) + " " + strRequest + " " + result +
          (strNote.empty() ? "" : " " + strNote);
 }
 
@@ -49,4 +49,4 @@ void CSimLog::KeepInMemory(bool f) {
   if (!f) m_entries.clear();
 }
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK

@@ -10,18 +10,20 @@
 #include <string>
 #include <vector>
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 struct SIM_LOG_ENTRY {
   int64_t nTimeMs = 0;    // card clock
   int nCard = -1;         // index in the fleet
   std::string strSender;  // "ip:port"
+  bool fBroadcast = false; // received on the fleet's broadcast address
   std::string strRequest; // "CC-FFFF", or "?"
   char cType = '?';       // packet type received
   int nResult = -1;       // result word sent, -1 when nothing was sent
   std::string strNote;
 
-  // "time card sender type request result note", result as 4 hex digits or "-".
+  // "time card sender to type request result note": to is "bcast" or
+  // "unicast", result 4 hex digits or "-" when nothing was sent.
   std::string Line() const;
 };
 
@@ -45,6 +47,6 @@ class CSimLog {
   bool m_fKeep = true;
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

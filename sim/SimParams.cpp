@@ -3,16 +3,17 @@
 #include <cstdio>
 #include <map>
 
-#include "/tmp/simgen/SimTempTable.h"
+#include "lanx/ParamTable.h"
+#include "sim/SimValue.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 namespace {
 
 std::vector<SIM_FIELD_ROW> LoadRows() {
   std::vector<SIM_FIELD_ROW> rows;
-  for (const auto& r : SIM_TABLE_ROWS) {
-    if (r.dwParamID == 0xFFFFFFFF) break;
+  for (const PARSE_INFO& r : g_LANXParseInfo) {
+    if (r.dwParamID == LANX_PARAM_END) break;
     SIM_FIELD_ROW row;
     row.dwParamID = r.dwParamID;
     row.strName = r.szName;
@@ -88,20 +89,12 @@ bool CSimParams::ParseRequestName(const std::string& text, DWORD* pdwKey) {
   DWORD v = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (i == 2) continue;
-    char c = text[i];
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else
-      return false;
+    int d = CSimValue::HexDigit(text[i]);
+    if (d < 0) return false;
     v = v << 4 | (DWORD)d;
   }
   *pdwKey = v;
   return true;
 }
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK

@@ -18,25 +18,16 @@
 #include <vector>
 
 #include "ZevoTypes.h"
+#include "records/Parameter.h"
 
-namespace ZEVOSIM {
-
-// Value kinds of the table (the numbers are the protocol's).
-enum SIM_KIND : DWORD {
-  SIM_KIND_NWNAME = 1,   // NetWare name, 8-bit text
-  SIM_KIND_STRING = 2,   // 8-bit text, NUL padded
-  SIM_KIND_NDSNAME = 4,  // NDS name, UTF-16LE text
-  SIM_KIND_OCTET = 5,    // raw bytes
-  SIM_KIND_BOOL = 6,     // flag, big-endian number
-  SIM_KIND_NUMBER = 7,   // big-endian number
-};
+namespace ZEVOSDK {
 
 // One field of one request, in one direction (setup data or reply data).
 struct SIM_FIELD_ROW {
   DWORD dwParamID;      // category << 24 | code << 8 | index
   std::string strName;  // field name
   bool fReply;          // reply field (true) or setup field (false)
-  DWORD dwKind;         // SIM_KIND
+  DWORD dwKind;         // PARAM_TYPE
   BYTE bCategory;
   WORD wCode;
   DWORD dwOffset;  // within the frame data
@@ -77,6 +68,6 @@ class CSimParams {
   static bool ParseRequestName(const std::string& text, DWORD* pdwKey);
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 size_t CSimStore::BLOCK::Length() const {
   if (nForcedLength >= 0) return (size_t)nForcedLength;
@@ -93,4 +93,4 @@ bool CSimStore::GetWritten(BYTE bCategory, WORD wCode, std::vector<BYTE>* pOut) 
   return true;
 }
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK

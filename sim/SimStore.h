@@ -22,7 +22,7 @@
 
 #include "sim/SimParams.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 class CSimStore {
  public:
@@ -71,6 +71,6 @@ class CSimStore {
   std::map<DWORD, std::vector<BYTE>> m_written;
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 namespace {
 
@@ -20,8 +20,8 @@ bool EncodeElement(const SIM_FIELD_ROW& row, size_t nLength, const nlohmann::jso
         !CSimValue::ParseHex(v["hex"].get<std::string>(), &bytes))
       return Fail(pError, row, "an object value must be {\"hex\": \"...\"}");
   } else if (v.is_boolean() || v.is_number_integer() || v.is_number_unsigned()) {
-    if (row.dwKind == SIM_KIND_STRING || row.dwKind == SIM_KIND_NWNAME ||
-        row.dwKind == SIM_KIND_NDSNAME)
+    if (row.dwKind == PARAM_STRING || row.dwKind == PARAM_NWNAME ||
+        row.dwKind == PARAM_NDSNAME)
       return Fail(pError, row, "a text field takes a string");
     unsigned long long n;
     if (v.is_boolean()) {
@@ -37,11 +37,11 @@ bool EncodeElement(const SIM_FIELD_ROW& row, size_t nLength, const nlohmann::jso
   } else if (v.is_string()) {
     const std::string s = v.get<std::string>();
     switch (row.dwKind) {
-      case SIM_KIND_STRING:
-      case SIM_KIND_NWNAME:
+      case PARAM_STRING:
+      case PARAM_NWNAME:
         bytes.assign(s.begin(), s.end());
         break;
-      case SIM_KIND_NDSNAME:
+      case PARAM_NDSNAME:
         // Little-endian 16-bit units; texts in the fleet files are expected
         // to be ASCII, other bytes are carried over as single units.
         for (unsigned char c : s) {
@@ -49,7 +49,7 @@ bool EncodeElement(const SIM_FIELD_ROW& row, size_t nLength, const nlohmann::jso
           bytes.push_back(0);
         }
         break;
-      case SIM_KIND_OCTET: {
+      case PARAM_OCTET: {
         BYTE ip[4];
         if (nLength == 4 && CSimValue::ParseIPv4(s, ip))
           bytes.assign(ip, ip + 4);
@@ -105,21 +105,20 @@ std::vector<BYTE> CSimValue::Number(unsigned long long v, size_t nLength) {
   return out;
 }
 
+int CSimValue::HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 bool CSimValue::ParseHex(const std::string& text, std::vector<BYTE>* pOut) {
   pOut->clear();
   int hi = -1;
   for (char c : text) {
-    int d;
-    if (c >= '0' && c <= '9')
-      d = c - '0';
-    else if (c >= 'a' && c <= 'f')
-      d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F')
-      d = c - 'A' + 10;
-    else if ((c == ':' || c == '-' || c == ' ') && hi < 0)
-      continue;
-    else
-      return false;
+    int d = HexDigit(c);
+    if (d < 0 && (c == ':' || c == '-' || c == ' ') && hi < 0) continue;
+    if (d < 0) return false;
     if (hi < 0) {
       hi = d;
     } else {
@@ -152,4 +151,4 @@ std::string CSimValue::MACText(const BYTE mac[6]) {
   return sz;
 }
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK

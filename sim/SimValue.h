@@ -22,7 +22,7 @@
 
 #include "sim/SimParams.h"
 
-namespace ZEVOSIM {
+namespace ZEVOSDK {
 
 class CSimValue {
  public:
@@ -36,6 +36,9 @@ class CSimValue {
   // Big-endian bytes of a number in a field of nLength bytes.
   static std::vector<BYTE> Number(unsigned long long v, size_t nLength);
 
+  // The value of one hex digit (either case), or -1.
+  static int HexDigit(char c);
+
   // Parses hex digits with optional ':' '-' ' ' separators; false on anything
   // else or an odd number of digits.
   static bool ParseHex(const std::string& text, std::vector<BYTE>* pOut);
@@ -47,6 +50,6 @@ class CSimValue {
   static std::string MACText(const BYTE mac[6]);
 };
 
-}  // namespace ZEVOSIM
+}  // namespace ZEVOSDK
 
 #endif
