@@ -168,8 +168,11 @@ bool ParseCard(const json& j, SIM_CARD_DESC* d, const std::string& where, std::s
       d->wCipherType = SIM_CIPHER_BASE64;
     else if (c == "none")
       d->wCipherType = SIM_CIPHER_NONE;
-    else if (!GetInt(j, "password_cipher", 0, 0xFFFF, &d->wCipherType, where, pError))
+    else if (c.is_string() ||
+             !GetInt(j, "password_cipher", 0, 0xFFFF, &d->wCipherType, where, pError)) {
+      *pError = where + ": password_cipher must be \"clear\", \"base64\", \"none\" or 0 to 65535";
       return false;
+    }
   }
   if (d->strPassword.size() > 256 || d->strFactoryPassword.size() > 256) {
     *pError = where + ": password longer than 256 characters";
@@ -271,6 +274,10 @@ SIM_CARD_DESC CSimFleetConfig::Varied(size_t i, unsigned seed) {
   d.bMAC[4] = (BYTE)(i >> 8);
   d.bMAC[5] = (BYTE)i;
   d.cLANXRev = kRevs[i % 10];
+  // Cards answer a read only when it carries their device number (or 0xFF),
+  // so that a broadcast read for one card of a large fleet is not answered
+  // by all of them.
+  d.bDeviceNumber = (BYTE)(1 + i % 200);
   d.dwProtocol = d.dwEnableProtocol = kProtocols[i % 6];
   d.dwSupportDevice = kDevices[i % 7];
   if (i % 17 == 5) d.dwSupportDevice |= 0x04;  // a POS printer's interface

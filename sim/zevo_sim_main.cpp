@@ -61,7 +61,14 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1e7));
   app.add_flag("--list", list, "print one line per card before the ready line");
   app.add_flag("--exit-with-parent", exitWithParent, "stop when the parent process ends");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {  // --help
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
 
   SIM_FLEET_CONFIG cfg;
   cfg.nSubnet = 0;
