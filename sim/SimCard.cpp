@@ -324,6 +324,11 @@ SIM_OUTCOME CSimCard::Handle(const BYTE* p, size_t n, const std::string& sender,
     out.strNote = "other device number";
     return out;
   }
+  if (std::find(m_desc.silent.begin(), m_desc.silent.end(),
+                SimRequestKey(h.bCategory, h.wCode)) != m_desc.silent.end()) {
+    out.strNote = "not known to this card: no answer";
+    return out;
+  }
   if (m_desc.faults.dLoss > 0 && std::uniform_real_distribution<double>(0, 1)(m_rng) <
                                      m_desc.faults.dLoss) {
     out.strNote = "lost";

@@ -32,6 +32,7 @@
 //   client holds the lock) or 0x1000 (nobody does); a broadcast frame that
 //   does not name the card is ignored. Writes are kept apart until commit.
 //   A setup frame of a request the card does not answer gets 0xFF00.
+// - Requests the description lists as silent are never answered.
 // - A restarting card is silent for its reboot time, then answers again
 //   (the reboot poll is a 00-0100 lock-mode 0x00 frame with the card's MAC).
 // - Cards of encryption mode 1, type 1, revision 'E' or later decipher every

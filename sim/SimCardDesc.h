@@ -72,6 +72,9 @@ struct SIM_CARD_DESC {
   nlohmann::json factory = nlohmann::json::object();
   nlohmann::json settings = nlohmann::json::object();
   std::vector<DWORD> unsupported;  // request keys
+  // Requests the card never answers at all (an old card that does not know
+  // them), whatever their packet type.
+  std::vector<DWORD> silent;
 
   SIM_FAULTS faults;
 

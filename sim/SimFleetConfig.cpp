@@ -69,6 +69,25 @@ bool GetString(const json& j, const char* key, std::string* pOut, const std::str
   return true;
 }
 
+// Reads an optional list of request names ("CC-FFFF") into request keys.
+bool GetRequestList(const json& j, const char* key, std::vector<DWORD>* pOut,
+                    const std::string& where, std::string* pError) {
+  if (!j.contains(key)) return true;
+  if (!j[key].is_array()) {
+    *pError = where + ": " + key + " must be a list of request names";
+    return false;
+  }
+  for (const auto& r : j[key]) {
+    DWORD k;
+    if (!r.is_string() || !CSimParams::ParseRequestName(r.get<std::string>(), &k)) {
+      *pError = where + ": bad request name in " + key;
+      return false;
+    }
+    pOut->push_back(k);
+  }
+  return true;
+}
+
 bool ParseFaults(const json& j, SIM_FAULTS* f, const std::string& where, std::string* pError) {
   if (!CheckKeys(j, {"loss", "delay_ms", "duplicate", "late_ms", "wrong_mac", "results",
                      "truncate", "oversize", "wrong_source"},
@@ -115,7 +134,7 @@ bool ParseCard(const json& j, SIM_CARD_DESC* d, const std::string& where, std::s
                      "physical_type", "support_device", "encryption_mode", "encryption_type",
                      "wireless", "password", "factory_password", "password_cipher", "lock",
                      "twain_busy", "broadcast_only", "reboot_ms", "defaults", "factory",
-                     "settings", "unsupported", "faults", "snmp"},
+                     "settings", "unsupported", "silent", "faults", "snmp"},
                  where, pError))
     return false;
   if (j.contains("mac")) {
@@ -193,20 +212,9 @@ bool ParseCard(const json& j, SIM_CARD_DESC* d, const std::string& where, std::s
   }
   if (j.contains("factory")) d->factory = j["factory"];
   if (j.contains("settings")) d->settings = j["settings"];
-  if (j.contains("unsupported")) {
-    if (!j["unsupported"].is_array()) {
-      *pError = where + ": unsupported must be a list of request names";
-      return false;
-    }
-    for (const auto& r : j["unsupported"]) {
-      DWORD key;
-      if (!r.is_string() || !CSimParams::ParseRequestName(r.get<std::string>(), &key)) {
-        *pError = where + ": bad request name in unsupported";
-        return false;
-      }
-      d->unsupported.push_back(key);
-    }
-  }
+  if (!GetRequestList(j, "unsupported", &d->unsupported, where, pError) ||
+      !GetRequestList(j, "silent", &d->silent, where, pError))
+    return false;
   if (j.contains("faults") && !ParseFaults(j["faults"], &d->faults, where + ".faults", pError))
     return false;
   if (j.contains("snmp")) d->snmp = j["snmp"];
@@ -295,6 +303,7 @@ SIM_CARD_DESC CSimFleetConfig::Varied(size_t i, unsigned seed) {
     d.bEncryptionType = 1;
   }
   d.fBroadcastOnly = i % 11 == 4;
+  if (i % 13 == 6) d.silent = {0x000041, 0x010041};  // never answers the 0041 reads
   if (i % 4 == 1 || i % 4 == 2) {
     d.bPhysicalType = 2;
     d.wWireless = i % 4 == 1 ? 0x01 : 0x03;

@@ -47,6 +47,7 @@ class SimCardTest : public ::testing::Test {
     old.wWireless = 1;
     m_cfg.cards[7].cLANXRev = '4';
     m_cfg.cards[7].dwSupportDevice = 0x05;
+    m_cfg.cards[7].silent = {0x000041};
     m_fleet.reset(new CSimFleet(m_cfg));
     m_fleet->SetClock(m_clock);
     std::string err;
@@ -297,4 +298,7 @@ TEST_F(SimCardTest, ReadRequestsOfTheRequestBuilders) {
       EXPECT_EQ(Word(r, 12), 0);
     }
   }
+  // A request the card does not know gets no answer at all.
+  EXPECT_TRUE(Read(m_a, 7, 0, 0x41, 300).empty());
+  EXPECT_EQ(Result(Read(m_a, 0, 0, 0x41)), 0);
 }

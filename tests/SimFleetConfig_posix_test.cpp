@@ -58,6 +58,7 @@ TEST(SimFleetConfig, BadFilesAreRefusedWithTheReason) {
       {R"({"cards": [{"faults": {"loss": 2}}]})", "loss must be a number from 0 to 1"},
       {R"({"cards": [{"faults": {"results": {"00-10": 1}}}]})", "bad request name"},
       {R"({"cards": [{"unsupported": ["0010"]}]})", "bad request name in unsupported"},
+      {R"({"cards": [{"silent": "00-0041"}]})", "silent must be a list of request names"},
       {R"({"cards": [{"nic_name": "123456789012345678901234567890123"}]})", "longer than 32"},
   };
   for (const Case& c : cases) {
@@ -104,7 +105,8 @@ TEST(SimFleetConfig, VariedFleetCoversTheCapabilities) {
   std::set<std::string> macs;
   std::set<WORD> ciphers;
   DWORD protocols = 0, devices = 0;
-  int sn = 0, pos = 0, encrypting = 0, type1Only = 0, wireless = 0, broadcastOnly = 0;
+  int sn = 0, pos = 0, encrypting = 0, type1Only = 0, wireless = 0, broadcastOnly = 0,
+      silent0041 = 0;
   for (const SIM_CARD_DESC& d : cfg.cards) {
     revs.insert(d.cLANXRev);
     macs.insert(CSimValue::MACText(d.bMAC));
@@ -122,13 +124,15 @@ TEST(SimFleetConfig, VariedFleetCoversTheCapabilities) {
     if (d.bEncryptionMode == 0 && d.bEncryptionType == 1) ++type1Only;
     if (d.bPhysicalType == 2) ++wireless;
     if (d.fBroadcastOnly) ++broadcastOnly;
+    if (!d.silent.empty()) ++silent0041;
   }
   EXPECT_EQ(revs, (std::set<char>{'E', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
   EXPECT_EQ(macs.size(), cfg.cards.size());
   EXPECT_EQ(ciphers, (std::set<WORD>{SIM_CIPHER_CLEAR, SIM_CIPHER_BASE64, SIM_CIPHER_NONE}));
   EXPECT_EQ(protocols, 0x0Fu);
   EXPECT_EQ(devices, 0x1Fu);
-  for (int n : {sn, pos, encrypting, type1Only, wireless, broadcastOnly}) EXPECT_GT(n, 0);
+  for (int n : {sn, pos, encrypting, type1Only, wireless, broadcastOnly, silent0041})
+    EXPECT_GT(n, 0);
 
   // Generated cards are the same for the same seed and index.
   SIM_CARD_DESC again = CSimFleetConfig::Varied(42, cfg.nSeed);
