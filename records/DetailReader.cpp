@@ -118,10 +118,15 @@ BOOL CDetailReader::Records(DWORD dwParamID, int nMax, const BYTE** ppFirst, DWO
                        ? static_cast<DWORD>(PACKET_DATA_SIZE)
                        : pPacket->dwLength;
   DWORD dwData = (static_cast<DWORD>(pPacket->bData[12]) << 8) | pPacket->bData[13];
+  if (dwStored < static_cast<DWORD>(LANX_HEADER_SIZE)) {
+    return FALSE;
+  }
   if (dwData > dwStored - LANX_HEADER_SIZE) {
     dwData = dwStored - LANX_HEADER_SIZE;
   }
-  // GetReplyParam succeeded, so the first record lies within dwData.
+  if (dwData < row.dwOffset + row.dwLength) {
+    return FALSE;
+  }
   DWORD dwRecords = (dwData - row.dwOffset) / row.dwLength;
   DWORD dwLimit = row.dwCount == 0 ? 1 : row.dwCount;
   if (dwRecords > dwLimit) {
