@@ -11,7 +11,8 @@
 // The layout is part of the public interface and the same for every client:
 // members in the order below, each at its natural alignment (1 for bytes and
 // byte arrays, 2 for 16-bit, 4 for 32-bit values), no packing pragmas. The
-// static_asserts at the end pin the sizes and the offsets of the groups.
+// static_asserts at the end pin the sizes, those of DetailParam.cpp every
+// member offset.
 //
 // Conventions:
 // - Each group begins with IsSupportGroup (set by the decoders when the card
