@@ -17,28 +17,7 @@ using zevotest::ToHex;
 
 namespace {
 
-// Dotted OID text to BER content octets (X.690 8.19), written apart from
-// the table so that the table is not checked against itself.
-Bytes EncodeOID(const std::string& dotted) {
-  std::vector<unsigned long> arcs;
-  const char* p = dotted.c_str();
-  while (*p) {
-    char* pEnd = nullptr;
-    arcs.push_back(std::strtoul(p, &pEnd, 10));
-    p = *pEnd == '.' ? pEnd + 1 : pEnd;
-  }
-  Bytes out{static_cast<BYTE>(arcs[0] * 40 + arcs[1])};
-  for (size_t i = 2; i < arcs.size(); i++) {
-    Bytes group;
-    unsigned long v = arcs[i];
-    do {
-      group.insert(group.begin(), static_cast<BYTE>((v & 0x7F) | (group.empty() ? 0 : 0x80)));
-      v >>= 7;
-    } while (v);
-    out.insert(out.end(), group.begin(), group.end());
-  }
-  return out;
-}
+using zevotest::OIDOctets;
 
 struct Row {
   const char* pszName;
@@ -116,7 +95,7 @@ void ExpectTable(const _SNMP_OBJECT_INFO* pTable, const std::vector<Row>& rows) 
     EXPECT_STREQ(rows[i].pszName, row.szName);
     EXPECT_EQ(rows[i].dwType, row.dwType);
     EXPECT_EQ(rows[i].fWalk, row.fWalk);
-    Bytes oid = EncodeOID(rows[i].pszOID);
+    Bytes oid = OIDOctets(rows[i].pszOID);
     ASSERT_LE(oid.size(), static_cast<size_t>(SNMP_OBJECT_ID_SIZE));
     EXPECT_EQ(ToHex(oid), ToHex(row.bIdentifier, row.dwIdentifierLength));
     EXPECT_EQ(0, row.bIdentifier[row.dwIdentifierLength - 1]);  // instance 0
@@ -177,7 +156,7 @@ TEST(SNMPObjectTable, IdentifiersUnderAnObject) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.oid);
-    Bytes oid = EncodeOID(c.oid);
+    Bytes oid = OIDOctets(c.oid);
     EXPECT_EQ(c.fUnder, IsUnderSNMPObject(c.pRow, oid.data(), static_cast<int>(oid.size())));
   }
   EXPECT_FALSE(IsUnderSNMPObject(pScalar, nullptr, 8));

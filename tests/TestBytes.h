@@ -61,6 +61,58 @@ inline Bytes Tlv(BYTE type, const Bytes& content) {
   return out;
 }
 
+// Dotted OID text and its sub-identifiers.
+inline std::vector<unsigned long> Arcs(const std::string& dotted) {
+  std::vector<unsigned long> arcs;
+  const char* p = dotted.c_str();
+  while (*p) {
+    char* pEnd = nullptr;
+    arcs.push_back(std::strtoul(p, &pEnd, 10));
+    p = *pEnd == '.' ? pEnd + 1 : pEnd;
+  }
+  return arcs;
+}
+
+// BER content octets of an OID (X.690 8.19).
+inline Bytes OIDOctets(const std::vector<unsigned long>& arcs) {
+  Bytes out{static_cast<BYTE>(arcs[0] * 40 + arcs[1])};
+  for (size_t i = 2; i < arcs.size(); i++) {
+    Bytes group;
+    unsigned long v = arcs[i];
+    do {
+      group.insert(group.begin(), static_cast<BYTE>((v & 0x7F) | (group.empty() ? 0 : 0x80)));
+      v >>= 7;
+    } while (v);
+    out.insert(out.end(), group.begin(), group.end());
+  }
+  return out;
+}
+inline Bytes OIDOctets(const std::string& dotted) { return OIDOctets(Arcs(dotted)); }
+
+// Sub-identifiers of BER content octets.
+inline std::vector<unsigned long> ArcsOf(const BYTE* p, size_t n) {
+  std::vector<unsigned long> arcs;
+  unsigned long v = 0;
+  for (size_t i = 0; i < n; i++) {
+    v = (v << 7) | (p[i] & 0x7F);
+    if (p[i] & 0x80) continue;
+    if (arcs.empty()) {
+      arcs.push_back(v < 80 ? v / 40 : 2);
+      arcs.push_back(v < 80 ? v % 40 : v - 80);
+    } else {
+      arcs.push_back(v);
+    }
+    v = 0;
+  }
+  return arcs;
+}
+
+inline std::string Dotted(const std::vector<unsigned long>& arcs) {
+  std::string s;
+  for (unsigned long a : arcs) s += (s.empty() ? "" : ".") + std::to_string(a);
+  return s;
+}
+
 // The concatenation of several byte strings.
 inline Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes out;
