@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run: installs what is missing, builds the default and asan
-# presets and runs every test in both, checks the installed package, then
+# presets and runs every test in both, checks the installed package, runs a
+# short discovery benchmark (the default preset builds bench/), then
 # cross-builds the Windows
 # libraries with the mingw preset. Exits non-zero on any failure.
 set -euo pipefail
@@ -20,6 +21,10 @@ for preset in default asan; do
   if [ "$preset" = default ]; then
     echo "=== default: install check" >&2
     scripts/install-check.sh build/default
+    # The default preset builds bench/ too; one short discovery run keeps it
+    # working (loopback only; it measures, it asserts no time).
+    echo "=== default: discovery benchmark, short run" >&2
+    build/default/bin/bench_discovery --cards 200 --runs 1 --spread-us 20 >/dev/null
   fi
 done
 

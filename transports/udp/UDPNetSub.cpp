@@ -17,7 +17,12 @@ const BYTE kBroadcastMarker[4] = {255, 255, 255, 255};
 
 }  // namespace
 
-CUDPNetSub::CUDPNetSub() : m_dwCreateParam(0), m_pTarget(nullptr), m_Counters{}, m_szText{} {
+CUDPNetSub::CUDPNetSub()
+    : m_dwCreateParam(0),
+      m_nReceiveBufferRequest(kReceiveBufferBytes),
+      m_pTarget(nullptr),
+      m_Counters{},
+      m_szText{} {
   m_ProtocolType.SetProtocolType(PROTOCOL_UDP);
 }
 
@@ -58,7 +63,7 @@ BOOL CUDPNetSub::Create(DWORD dwCreateParam) {
   }
   int nError = 0;
   if (!m_Socket.Open(
-          kReceiveBufferBytes, [this]() { OnReadable(); }, &nError)) {
+          m_nReceiveBufferRequest, [this]() { OnReadable(); }, &nError)) {
     ZEVO_TRACE("CUDPNetSub::Create\tsocket error %d\n", nError);
     return FALSE;
   }
@@ -66,7 +71,7 @@ BOOL CUDPNetSub::Create(DWORD dwCreateParam) {
   m_pReceive = pReceive;
   m_pTarget = nullptr;
   ZEVO_TRACE("CUDPNetSub::Create\tport %u receive buffer %d asked %d granted\n",
-             m_Socket.GetLocalPort(), kReceiveBufferBytes, m_Socket.GetReceiveBufferSize());
+             m_Socket.GetLocalPort(), m_nReceiveBufferRequest, m_Socket.GetReceiveBufferSize());
   return TRUE;
 }
 

@@ -81,11 +81,15 @@ class CUDPNetSub final : public INetSub {
   int SendTo(CWinSockSuper* pTarget, _NODEADDR* pTo, const BYTE* pData, int nLen) override;
   CProtocolType* GetProtocolType() override;
 
+  // The receive buffer the next Create asks for (default
+  // kReceiveBufferBytes); for measurements of smaller buffers.
+  void SetReceiveBufferRequest(int nBytes) { m_nReceiveBufferRequest = nBytes; }
+
   BOOL IsCreated() const { return m_Socket.IsOpen(); }
   DWORD GetCreateValue() const { return m_dwCreateParam; }
   // The addresses a broadcast goes to, resolved at Create.
   const std::vector<CUDPBroadcastList::Address>& GetBroadcastList() const { return m_Broadcast; }
-  // What the system granted of kReceiveBufferBytes (see CUDPSocket).
+  // What the system granted of the buffer asked for (see CUDPSocket).
   int GetReceiveBufferSize() const { return m_Socket.GetReceiveBufferSize(); }
   WORD GetLocalPort() const { return m_Socket.GetLocalPort(); }
   const COUNTERS& GetCounters() const { return m_Counters; }
@@ -105,6 +109,7 @@ class CUDPNetSub final : public INetSub {
   CProtocolType m_ProtocolType;
   std::string m_strConfigName;
   DWORD m_dwCreateParam;
+  int m_nReceiveBufferRequest;
   CUDPSocket m_Socket;
   std::shared_ptr<RECEIVE_STATE> m_pReceive;
   CWinSockSuper* m_pTarget;
