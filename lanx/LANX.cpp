@@ -1,3 +1,5 @@
+// The frame side of CLANX: building, checking and deciphering frames, and
+// the readers and the writer of their fields.
 #include "lanx/LANX.h"
 
 #include <cstdio>
@@ -125,12 +127,6 @@ BOOL ReadParam(BYTE* pFrame, int nLength, DWORD dwParamID, _PARAMETER* pParam, B
 }
 
 }  // namespace
-
-CLANX::CLANX() : m_pProbeInfo(nullptr), m_fForceEncrypt(FALSE), m_bForceEncryptType(0) {
-  std::memset(m_bForceMACAddress, 0, sizeof(m_bForceMACAddress));
-}
-
-CLANX::~CLANX() = default;
 
 // ---- Building a request -------------------------------------------------
 

@@ -1,8 +1,15 @@
-// CLANX: the LANX engine. This file holds the frame side of the engine: how
-// a request frame is built (and when its data are enciphered), how a reply
-// frame is checked and deciphered, and the readers and the writer that find
-// a field inside a frame's data through the parameter table
-// (lanx/ParamTable.h).
+// CLANX: the LANX request engine. One engine carries out one LANX operation
+// at a time against one card: it builds the operation's list of request
+// frames, opens a transport endpoint for the card's protocol type, sends the
+// requests one after another, each with its own time-out and resends,
+// replaces every request in the list by its reply, may append requests while
+// the operation runs, and at the end moves the replies into the card's record
+// and reports through the caller's callback.
+//
+// This header also holds the frame side of the engine: how a request frame
+// is built (and when its data are enciphered), how a reply frame is checked
+// and deciphered, and the readers and the writer that find a field inside a
+// frame's data through the parameter table (lanx/ParamTable.h).
 //
 // LANX frame (UDP port 3289), all multi-byte fields big-endian:
 //
@@ -34,21 +41,109 @@
 // frame it was read from and is valid as long as that frame. No reader ever
 // points past the bytes it was given.
 //
+// Operations (the read operations GetList, GetDetail, ...; SendSimplePacket)
+// return a ZEVO_RESULT at once. ZEVO_RESULT_START means that exactly one
+// final callback follows (ZEVO_RESULT_PROGRESS may come before it in the
+// settings and reset stages); any other result means that none follows. The
+// callback runs from the engine's receive or timer path and is always the
+// engine's last action there, so a final callback may destroy the engine or
+// start its next operation; a ZEVO_RESULT_PROGRESS callback may do neither.
+//
+// The engine does not own the records it works on: a record passed to an
+// operation must live until the operation's final callback (or until the
+// engine is destroyed). At the end of an operation the replies pass to the
+// record (CopyReplyPacket); a simple packet's reply stays in the engine until
+// its next operation.
+//
+// Replies are matched to the outstanding request by category and request
+// code only (LANX has no sequence number), so a late reply to an earlier
+// attempt of the same request counts as its reply. A card is recognised by
+// the MAC address field of its replies; a request sent to one address
+// (unicast) also accepts a reply only from that address.
+//
 // An engine is used on the thread that runs the message loop; the static
 // operations may be called from any thread.
 #ifndef ZEVO_LANX_LANX_H
 #define ZEVO_LANX_LANX_H
 
+#include <string>
+
 #include "ZevoExport.h"
+#include "ZevoResult.h"
 #include "ZevoTypes.h"
 #include "lanx/ParamTable.h"
 #include "records/PacketList.h"
 #include "records/Parameter.h"
+#include "runtime/NetSub.h"
 #include "runtime/WinSockSuper.h"
+#include "util/CriticalSectionWrap.h"
+#include "util/ProtocolType.h"
 
 namespace ZEVOSDK {
 
+class CAddrInfo;
+class CDetailInfo;
+class CNetSubLoader;
+class CPrinterInfo;
 class CProbeInfo;
+class CZEVOOption;
+
+// The UDP port cards answer LANX on.
+constexpr WORD LANX_PORT = 3289;
+
+// What the engine's running operation is (CLANX::m_nCallMethod). Stored and
+// compared as numbers.
+enum LANX_CALL_METHOD {
+  LANX_CALL_NONE = 0,
+  LANX_CALL_GETLIST = 1,
+  LANX_CALL_GETADDRESSINFO = 2,
+  LANX_CALL_GETPRINTERINFO = 3,
+  LANX_CALL_SIMPLE = 4,
+  LANX_CALL_GETDETAIL = 5,
+  LANX_CALL_GETWIRELESSINFO = 6,
+  LANX_CALL_UNLOCK = 7,           // unlock, first stage
+  LANX_CALL_UNLOCK_PASSWORD = 8,  // unlock, password stage
+  LANX_CALL_SETDETAIL = 9,
+  LANX_CALL_FACTRESET_UNLOCK = 10,  // factory reset, unlock stage
+  LANX_CALL_FACTRESET = 11,         // factory reset, reset stage
+  LANX_CALL_CHECKUDPUNICAST = 12,
+  LANX_CALL_CHECKPASSWD_LOCK = 13,    // password check with lock
+  LANX_CALL_PASSWD_FINAL = 14,        // password check or lock, final stage
+  LANX_CALL_CHECKPASSWD_NOLOCK = 15,  // password check without lock
+  LANX_CALL_LOCK = 16
+};
+
+// What the time-out of one attempt depends on (CLANX::CalcTimeout).
+struct _LANX_TIMEOUT_INPUT {
+  int nCallMethod;        // LANX_CALL_METHOD
+  BYTE bPacketType;       // of the request: 'P', 'Q', 'I', 'S'
+  BYTE bCategory;         // of the request
+  WORD wCode;             // of the request
+  int nLockMode;          // setup field LockMode of a 00-0100 request, -1 when none
+  int nTimeout;           // seconds: the option's, or the simple packet's own
+  int nMaxRetry;          // the option's resends
+  DWORD dwSupportDevice;  // the record's support-device bits
+  DWORD dwProtocolType;   // the protocol type the request goes out on
+};
+
+// What the read builders decide on, read from the card's record (and, for
+// the follow-up requests of GetDetail, from its replies).
+struct _LANX_CARD_FACTS {
+  BOOL fUnicast;                    // IsUnicast
+  DWORD dwProtocol;                 // GetNICProtocol
+  BYTE bPhysicalType;               // GetNICPhysicalType
+  DWORD dwDevice;                   // GetSupportDevice
+  BOOL fSupport0041;                // IsSupport0041
+  BOOL fRevE, fRevF, fRevG, fRevI;  // IsAfterLANXRev('E'), ('F'), ('G'), ('I')
+  WORD wWireless;                   // PhysicalType of the 00-0050 reply (follow-ups only)
+};
+
+// One row of a read builder's table: the request, and when it is asked.
+struct _LANX_READ_ROW {
+  BYTE bCategory;
+  WORD wCode;
+  bool (*pfnWhen)(const _LANX_CARD_FACTS& card);
+};
 
 constexpr int LANX_HEADER_SIZE = 14;
 constexpr int LANX_MAX_DATA = PACKET_DATA_SIZE - LANX_HEADER_SIZE;  // 498
@@ -78,6 +173,62 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
  public:
   CLANX();
   ~CLANX() override;
+
+  // ---- Set-up ------------------------------------------------------------
+
+  // Makes the engine usable: counts it among the live engines (the first one
+  // starts the trace), keeps pOption (not owned; it must outlive the engine)
+  // and the configuration name (copied), and makes the engine's transport
+  // loader. FALSE without the hidden window. When the loader cannot be made
+  // ready the engine stays without one and every operation answers
+  // ZEVO_RESULT_NOT_INIT. A second call counts the engine only once.
+  BOOL Initialize(const char* pszConfigName, CZEVOOption* pOption);
+
+  // ---- Read operations ---------------------------------------------------
+
+  // The list information of a card found by discovery.
+  ZEVO_RESULT GetList(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam, CProbeInfo* pProbeInfo);
+  // The address information of a card for an address query: pAddrInfo is
+  // the query record (not owned). lParam must not be 0.
+  ZEVO_RESULT GetAddressInfo(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                             CProbeInfo* pProbeInfo, CAddrInfo* pAddrInfo);
+  // The replies a printer information record is decoded from.
+  ZEVO_RESULT GetPrinterInfo(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                             CPrinterInfo* pPrinterInfo);
+  // Every reply a detail record is decoded from; more requests follow while
+  // the replies tell that the card has more to say.
+  ZEVO_RESULT GetDetail(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                        CDetailInfo* pDetailInfo);
+  // The wireless survey replies of a card whose 00-0050 reply is stored.
+  ZEVO_RESULT GetWirelessInfo(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                              CDetailInfo* pDetailInfo);
+  // Whether the card answers directed UDP at the four IPv4 octets pbIP4
+  // (copied): on success the record is marked SetUDPUnicast(1).
+  ZEVO_RESULT CheckUDPUnicast(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                              CProbeInfo* pProbeInfo, const BYTE* pbIP4);
+
+  // Sends one ready-made frame (at most 512 bytes, copied) to *pNodeAddr, or
+  // by broadcast when fBroadcast is set (UDP), waiting nTimeoutSeconds in
+  // all (spread over the option's resends). With pMAC (six octets, copied)
+  // the reply must carry that MAC. The reply stays in the engine; read it
+  // with the member form of GetReplyParam.
+  ZEVO_RESULT SendSimplePacket(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                               CProtocolType* pProtocolType, _NODEADDR* pNodeAddr, const BYTE* pMAC,
+                               int fBroadcast, const BYTE* pFrame, int nLength,
+                               int nTimeoutSeconds);
+
+  // Called by the transport with every datagram that arrives on the
+  // engine's endpoint.
+  void OnReceive(void* pSource, void* pFrom, unsigned char* pData, int nLen) override;
+
+  // The engine's timer procedures; the timer identifier is the engine.
+  static void CALLBACK TimerProc(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
+  static void CALLBACK TimerProcAfterSetting(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
+
+  // Milliseconds one attempt of a request waits for its reply.
+  static int CalcTimeout(const _LANX_TIMEOUT_INPUT& in, BOOL* pfUSB);
+
+  // ---- Frames ------------------------------------------------------------
 
   // Builds a request frame into pFrame (at least 512 bytes) and returns its
   // length: 14 + the data length, or 14 + the data length rounded up to even
@@ -156,12 +307,99 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
                         const BYTE* pData, int nDataLength);
   static BOOL DecryptFrame(const _LANX_CIPHER_STATE& state, BYTE* pFrame, int* pnLength);
 
-  CProbeInfo* m_pProbeInfo;   // the card worked on; not owned
-  CPacketList m_RequestList;  // requests of the operation, each replaced by its reply
+  // The facts the read builders decide on, from the record.
+  void GetCardFacts(_LANX_CARD_FACTS* pCard);
+
+  // ---- Engine ------------------------------------------------------------
+
+  // Shared start of every operation except SendSimplePacket: checks, stores
+  // callback, parameter and record, empties the request list, runs the
+  // builder, opens the endpoint and sends the first request.
+  // The endpoint is made for pSocketType (the record's protocol type when
+  // null) at the record's address.
+  ZEVO_RESULT StartOperation(const char* pszFunc, int nCallMethod, ZEVO_ENGINE_CALLBACK pfnCallback,
+                             LONG_PTR lParam, CProbeInfo* pProbeInfo,
+                             ZEVO_RESULT (CLANX::*pfnBuild)(),
+                             CProtocolType* pSocketType = nullptr);
+  // Opens the endpoint for pProtocolType (the record's when null) at
+  // *pNodeAddr (the record's when null).
+  ZEVO_RESULT CreateSocket(CProtocolType* pProtocolType, _NODEADDR* pNodeAddr);
+  void CloseSocket();
+  void SendNextRequest();
+  void OnTimer();
+  void OnTimerAfterSetting();
+  BOOL CopyReplyPacket();
+  // Ends the operation: closes the endpoint and calls back. The engine must
+  // not be touched afterwards (the callback may have destroyed it).
+  void Finish(ZEVO_RESULT result);
+  // Calls back without ending anything.
+  void CallBack(ZEVO_RESULT result);
+  // The time-out of the request at the current index.
+  int RequestTimeout(const _PACKET& request);
+  // Whether a reply from *pFrom may answer the request that went out.
+  BOOL IsExpectedSender(INetSub* pSource, _NODEADDR* pFrom);
+  // Stage changes after an accepted reply; FALSE: the operation is over.
+  BOOL ChangeStage();
+  // The record as the detail record it is in the settings, password and
+  // reset stages.
+  CDetailInfo* DetailRecord();
+
+  // ---- Builders ----------------------------------------------------------
+
+  // Appends one read request of the record (type 'Q' for a unicast record,
+  // else 'P', unless bPacketType is given): "request CC-FFFF".
+  BOOL AddReadRequest(const char* pszFunc, BYTE bCategory, WORD wCode, BYTE bPacketType = 0);
+  // Appends the rows of a table (ended by a row of code 0xFFFF) that apply
+  // to the card.
+  ZEVO_RESULT AddReadRows(const char* pszFunc, const _LANX_READ_ROW* pRows,
+                          const _LANX_CARD_FACTS& card);
+  ZEVO_RESULT MakeGetListPacket();
+  ZEVO_RESULT MakeGetAddressInfoPacket();
+  ZEVO_RESULT MakeGetPrinterInfoPacket();
+  ZEVO_RESULT MakeGetDetailPacket();
+  ZEVO_RESULT MakeGetWirelessInfoPacket();
+  ZEVO_RESULT MakeCheckUDPUnicastPacket();
+  ZEVO_RESULT AddGetDetailPacket();
+  ZEVO_RESULT AddGetDetailDDNSPacket(const _PACKET* pReply);
+  ZEVO_RESULT AddGetDetailRendezvousPacket(const _PACKET* pReply);
+  ZEVO_RESULT AddGetDetailNetBEUIPacket(const _PACKET* pReply);
+  ZEVO_RESULT AddGetDetailWirelessInfoPacket(const _PACKET* pReply);
+  // The password, lock and factory-reset stages.
+  ZEVO_RESULT AddPasswordCheckPacket(int fNoLock);
+  ZEVO_RESULT AddFactResetPacket();
+  ZEVO_RESULT AddLockPacket();
+
+  // Class statics: live initialised engines, and their lock.
+  static int m_nInstances;
+  static CCriticalSectionWrap m_csLANX;
+
+  CZEVOOption* m_pOption;    // from Initialize; not owned
+  int m_nCallMethod;         // LANX_CALL_METHOD of the running operation
+  CProbeInfo* m_pProbeInfo;  // the card worked on; not owned
+  CAddrInfo* m_pAddrInfo;    // the query of GetAddressInfo; not owned
+  BYTE m_bUnicastCheckAddr[4];
+  ZEVO_ENGINE_CALLBACK m_pfnCallback;
+  LONG_PTR m_lCallbackParam;
+  CPacketList m_RequestList;       // requests of the operation, each replaced by its reply
+  int m_nCurrentIndex;             // the outstanding request
+  int m_nRetryCount;               // resends so far in the whole operation
+  INetSub* m_pNetSub;              // the open endpoint, or null
+  CNetSubLoader* m_pNetSubLoader;  // owned
+  NETSUB_INIT m_NetSubInit;
+  WORD m_wPasswordCipherType;  // from a 00-0100 reply
+  char m_szPassword[512];
+  char m_szNewPassword[512];
+  // Simple-packet state.
+  CProtocolType m_SimpleProtocolType;
+  _NODEADDR m_SimpleNodeAddr;
+  BYTE m_bSimpleMACAddress[6];
+  BOOL m_fSimpleMACCheck;
+  BOOL m_fSimpleBroadcast;
+  int m_nSimpleTimeout;
 
  private:
   // The probe record's encryption values (CProbeInfo::IsEncrypt,
-  // GetEncryptionType, GetMACAddressOctet), defined with the record.
+  // GetEncryptionType, GetMACAddressOctet).
   static BOOL RecordIsEncrypt(CProbeInfo* pRecord);
   static BYTE RecordEncryptionType(CProbeInfo* pRecord);
   static const BYTE* RecordMACAddressOctet(CProbeInfo* pRecord);
@@ -169,6 +407,16 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
   BOOL m_fForceEncrypt;
   BYTE m_bForceEncryptType;
   BYTE m_bForceMACAddress[6];
+
+  // Beside the above: whether Initialize counted this engine, the copy of
+  // the configuration name that m_NetSubInit points to, the protocol type
+  // the endpoint was made for, and where the outstanding request went when
+  // it went to one address.
+  BOOL m_fCounted;
+  std::string m_strConfigName;
+  CProtocolType m_SocketProtocolType;
+  BOOL m_fSentUnicast;
+  _NODEADDR m_SentTo;
 };
 
 }  // namespace ZEVOSDK
