@@ -9,9 +9,11 @@ set -euo pipefail
 want=${1:-all}
 
 build_pkgs=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-            nlohmann-json3-dev libcli11-dev)
+            nlohmann-json3-dev libcli11-dev libsnmp-dev)
 mingw_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
-test_pkgs=(python3 iproute2)
+# Net-SNMP's agent and tools are the SNMP interop peer; tshark checks the
+# captured SNMP traffic.
+test_pkgs=(python3 iproute2 snmpd snmp tshark)
 
 case "$want" in
   build) pkgs=("${build_pkgs[@]}") ;;
@@ -40,6 +42,8 @@ fi
 
 echo "installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
+# tshark's package asks whether non-root users may capture; they may not.
+echo 'wireshark-common wireshark-common/install-setuid boolean false' | debconf-set-selections
 if ! apt-get install -y --no-install-recommends "${missing[@]}" >/tmp/zevo-apt.log 2>&1; then
   apt-get update >>/tmp/zevo-apt.log 2>&1
   apt-get install -y --no-install-recommends "${missing[@]}" >>/tmp/zevo-apt.log 2>&1 || {

@@ -25,6 +25,8 @@ for preset in default asan; do
     # working (loopback only; it measures, it asserts no time).
     echo "=== default: discovery benchmark, short run" >&2
     build/default/bin/bench_discovery --cards 200 --runs 1 --spread-us 20 >/dev/null
+    echo "=== default: SNMP traffic check (tshark)" >&2
+    scripts/snmp-capture.sh build/default
   fi
 done
 

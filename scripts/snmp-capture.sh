@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Runs the SNMP interop tests while tshark captures the loopback traffic on
+# UDP port 161, then checks the capture with tshark's SNMP dissector:
+#   - at least one request to port 161 was captured;
+#   - every datagram on port 161 was decoded as SNMP;
+#   - none carries a malformed-packet or error-level expert flag.
+#
+#   scripts/snmp-capture.sh [BUILD_DIR]          (default: build/default)
+#   ZEVO_SNMP_CAPTURE_TESTS   ctest regex of the tests to run
+#                             (default: the snmpd interop tests and the
+#                             virtual cards' SNMP agent tests)
+#   ZEVO_SNMP_CAPTURE_KEEP    a path to keep the capture file at
+#
+# Capturing needs root; as another user it says so and exits 0.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/default}
+regex=${ZEVO_SNMP_CAPTURE_TESTS:-'Snmpd|SimSnmp'}
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "snmp-capture: capturing on lo needs root; skipped" >&2
+  exit 0
+fi
+for tool in tshark ctest; do
+  command -v "$tool" >/dev/null || { echo "snmp-capture: $tool not found (scripts/deps.sh test)" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d)
+cap="$tmp/snmp.pcapng"
+tshark_pid=
+cleanup() {
+  if [ -n "$tshark_pid" ] && kill -0 "$tshark_pid" 2>/dev/null; then
+    kill -INT "$tshark_pid" 2>/dev/null || true
+    wait "$tshark_pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+tshark -i lo -f 'udp port 161' -w "$cap" -q 2>"$tmp/tshark.log" &
+tshark_pid=$!
+# The capture runs once tshark says so.
+for _ in $(seq 200); do
+  grep -q 'Capture started' "$tmp/tshark.log" && break
+  kill -0 "$tshark_pid" 2>/dev/null || { cat "$tmp/tshark.log" >&2; exit 1; }
+  sleep 0.05
+done
+grep -q 'Capture started' "$tmp/tshark.log" || { echo "snmp-capture: tshark did not start" >&2; exit 1; }
+
+echo "=== snmp-capture: tests matching '$regex'" >&2
+ctest --test-dir "$build" -R "$regex" --output-on-failure -j 4
+
+kill -INT "$tshark_pid"
+wait "$tshark_pid" || true
+tshark_pid=
+if [ -n "${ZEVO_SNMP_CAPTURE_KEEP:-}" ]; then cp "$cap" "$ZEVO_SNMP_CAPTURE_KEEP"; fi
+
+count() { tshark -r "$cap" -Y "$1" 2>/dev/null | wc -l; }
+on_port=$(count 'udp.port == 161')
+snmp=$(count 'snmp')
+requests=$(count 'snmp && udp.dstport == 161')
+bad=$(tshark -r "$cap" -Y 'udp.port == 161 && (_ws.malformed || _ws.expert.severity >= 8388608)' 2>/dev/null || true)
+
+echo "snmp-capture: $on_port datagrams on port 161, $snmp decoded as SNMP, $requests requests" >&2
+status=0
+if [ "$requests" -eq 0 ]; then
+  echo "snmp-capture: no SNMP request was captured" >&2
+  status=1
+fi
+if [ "$snmp" -ne "$on_port" ]; then
+  echo "snmp-capture: $((on_port - snmp)) datagrams on port 161 were not decoded as SNMP" >&2
+  status=1
+fi
+if [ -n "$bad" ]; then
+  echo "snmp-capture: malformed or erroneous SNMP messages:" >&2
+  echo "$bad" >&2
+  status=1
+fi
+[ "$status" -eq 0 ] && echo "snmp-capture: every captured SNMP message decodes cleanly" >&2
+exit "$status"
