@@ -22,38 +22,42 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "snmp-capture: capturing on lo needs root; skipped" >&2
   exit 0
 fi
-for tool in tshark ctest; do
+for tool in dumpcap tshark ctest; do
   command -v "$tool" >/dev/null || { echo "snmp-capture: $tool not found (scripts/deps.sh test)" >&2; exit 1; }
 done
 
 tmp=$(mktemp -d)
 cap="$tmp/snmp.pcapng"
-tshark_pid=
+capture_pid=
 cleanup() {
-  if [ -n "$tshark_pid" ] && kill -0 "$tshark_pid" 2>/dev/null; then
-    kill -INT "$tshark_pid" 2>/dev/null || true
-    wait "$tshark_pid" 2>/dev/null || true
+  if [ -n "$capture_pid" ] && kill -0 "$capture_pid" 2>/dev/null; then
+    kill -INT "$capture_pid" 2>/dev/null || true
+    wait "$capture_pid" 2>/dev/null || true
   fi
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-tshark -i lo -f 'udp port 161' -w "$cap" -q 2>"$tmp/tshark.log" &
-tshark_pid=$!
-# The capture runs once tshark says so.
+# dumpcap is tshark's capture engine.
+dumpcap -i lo -f 'udp port 161' -w "$cap" -q 2>"$tmp/dumpcap.log" &
+capture_pid=$!
+# The capture runs once dumpcap says so.
 for _ in $(seq 200); do
-  grep -q 'Capture started' "$tmp/tshark.log" && break
-  kill -0 "$tshark_pid" 2>/dev/null || { cat "$tmp/tshark.log" >&2; exit 1; }
+  grep -q 'Capturing on' "$tmp/dumpcap.log" && break
+  kill -0 "$capture_pid" 2>/dev/null || { cat "$tmp/dumpcap.log" >&2; exit 1; }
   sleep 0.05
 done
-grep -q 'Capture started' "$tmp/tshark.log" || { echo "snmp-capture: tshark did not start" >&2; exit 1; }
+grep -q 'Capturing on' "$tmp/dumpcap.log" || { echo "snmp-capture: dumpcap did not start" >&2; exit 1; }
 
 echo "=== snmp-capture: tests matching '$regex'" >&2
 ctest --test-dir "$build" -R "$regex" --output-on-failure -j 4
 
-kill -INT "$tshark_pid"
-wait "$tshark_pid" || true
-tshark_pid=
+# libpcap hands packets over in blocks that are retired after a time-out of
+# up to a second; stopping earlier would lose the last block.
+sleep 2
+kill -INT "$capture_pid"
+wait "$capture_pid" || true
+capture_pid=
 if [ -n "${ZEVO_SNMP_CAPTURE_KEEP:-}" ]; then cp "$cap" "$ZEVO_SNMP_CAPTURE_KEEP"; fi
 
 count() { tshark -r "$cap" -Y "$1" 2>/dev/null | wc -l; }
