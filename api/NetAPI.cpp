@@ -1,12 +1,35 @@
-// CNetAPI: result codes and the packet allocator.
+// CNetAPI: set-up, result codes, discovery, and the list retrieval of the
+// cards that discovery finds.
 #include "api/NetAPI.h"
 
+#include <clocale>
 #include <new>
 
+#include "lanx/LANX.h"
 #include "records/PacketList.h"
+#include "records/ProbeInfo.h"
+#include "runtime/OptionTrace.h"
 #include "runtime/Trace.h"
+#include "snmp/SNMP.h"
+#include "util/CSLock.h"
+#include "util/ProtocolType.h"
+#include "util/ZEVOOption.h"
 
 namespace ZEVOSDK {
+
+// One found card whose list information is being fetched. The record's
+// address is the value its engines hand back to the callbacks.
+struct _PROBE_CONTROL_INFO {
+  CNetAPI* pNetAPI;        // the owning facade
+  CProbeInfo* pProbeInfo;  // the card, owned by the record until it is handed on
+  CLANX lanx;              // the card's own LANX engine
+  CSNMP snmp;              // the card's own SNMP engine
+  BOOL fStarted;           // TRUE: its retrieval is running; FALSE: waiting
+};
+
+int CNetAPI::m_nInstances = 0;
+DWORD CNetAPI::m_dwAvailableProtocol = 0;
+CCriticalSectionWrap CNetAPI::m_csInstances;
 
 namespace {
 
@@ -19,6 +42,59 @@ const char g_szResultString[ZEVO_RESULT_COUNT][32] = {
 
 }  // namespace
 
+CNetAPI::CNetAPI()
+    : m_pOption(nullptr),
+      m_dwProbeType(0),
+      m_lProbeParam(0),
+      m_fProbeStopped(FALSE),
+      m_pszConfigName(nullptr),
+      m_pfnProbeCallback(nullptr),
+      m_fCounted(FALSE) {
+  ZEVO_TRACE("CNetAPI::CNetAPI\n");
+  std::setlocale(LC_ALL, "");
+}
+
+CNetAPI::~CNetAPI() {
+  ZEVO_TRACE("CNetAPI::~CNetAPI\n");
+  RemoveAllProbeControlInfo();
+  m_instanceCount.RemoveAllCount();
+  if (m_fCounted) {
+    CCSLock lock(m_csInstances);
+    if (--m_nInstances == 0) {
+      ZEVO_TRACE("----- Vantrel Network API done -----\n");
+      ZEVO_TqTerm();
+    }
+  }
+}
+
+BOOL CNetAPI::Initialize(char* pszConfigName, CZEVOOption* pOption) {
+  {
+    CCSLock lock(m_csInstances);
+    if (m_nInstances == 0) {
+      ZEVO_TqInit(pszConfigName, 0, 0, 0);
+      ZEVO_TRACE("----- Starting Vantrel Network API -----\n");
+    }
+    // Each object counts once, however often it is initialised, so that
+    // its destruction balances it.
+    if (!m_fCounted) {
+      ++m_nInstances;
+      m_fCounted = TRUE;
+    }
+  }
+  m_pszConfigName = pszConfigName;
+  ZEVO_TRACE("CNetAPI::Initialize\tfullset\n");
+  ZEVO_TRACE("CNetAPI::Initialize\tdll\n");
+  ZEVO_TRACE("CNetAPI::Initialize\tbuild:%s %s\n", __DATE__, __TIME__);
+  if (!m_probe.Initialize(pOption)) {
+    ZEVO_TRACE("CNetAPI::Initialize\tLANX probe init failed\n");
+    return FALSE;
+  }
+  m_pOption = pOption;
+  ZEVO_TRACE("CNetAPI::Initialize\tm_pOption=%p\n", static_cast<void*>(pOption));
+  TraceOptionValues("CNetAPI::Initialize", pOption);
+  return TRUE;
+}
+
 const char* CNetAPI::GetResultString(ZEVO_RESULT result) {
   const int n = static_cast<int>(result);
   if (n < 0 || n >= ZEVO_RESULT_COUNT) return g_szResultString[ZEVO_RESULT_UNKNOWN];
@@ -29,6 +105,296 @@ _PACKET* CNetAPI::NewPacket() {
   _PACKET* pPacket = new (std::nothrow) _PACKET;
   if (pPacket == nullptr) ZEVO_TRACE("NEW\texception\n");
   return pPacket;
+}
+
+DWORD CNetAPI::GetAvailableProtocol() {
+  if (m_pOption == nullptr) return 0;
+  return m_dwAvailableProtocol;
+}
+
+DWORD CNetAPI::CreateProbeSocket() {
+  ZEVO_TRACE("CNetAPI::CreateProbeSocket\n");
+  if (m_pOption == nullptr) {
+    ZEVO_TRACE("CNetAPI::CreateProbeSocket\tnot initialized\n");
+    return 0;
+  }
+  const DWORD dwMask = m_probe.CreateProbeSocket(m_pszConfigName);
+  m_dwAvailableProtocol = dwMask;
+  if (dwMask == 0) return 0;
+  for (int nBit = 0; nBit < 32; ++nBit) {
+    const DWORD dwType = static_cast<DWORD>(1) << nBit;
+    if ((dwMask & dwType) == 0) continue;
+    ZEVO_TRACE("CNetAPI::CreateProbeSocket\tdwProtocolType=0x%08X\n", static_cast<unsigned>(dwType));
+    if (!m_instanceCount.AddCount(dwType)) {
+      ZEVO_TRACE("CNetAPI::CreateProbeSocket\treserror(pInstanceCount is NULL)\n");
+      m_dwAvailableProtocol = 0;
+      return 0;
+    }
+  }
+  return dwMask;
+}
+
+BOOL CNetAPI::CloseDirectSocket(INetSub* pNetSub) {
+  ZEVO_TRACE("CNetAPI::CloseDirectSocket\n");
+  if (m_pOption == nullptr) {
+    ZEVO_TRACE("CNetAPI::CloseDirectSocket\tnot initialized\n");
+    return FALSE;
+  }
+  return m_probe.CloseDirectSocket(pNetSub);
+}
+
+void CNetAPI::SetProbeCallbackInfo(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam) {
+  m_pfnProbeCallback = pfnCallback;
+  m_lProbeParam = lParam;
+}
+
+ZEVO_RESULT CNetAPI::Probe(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam, DWORD dwProbeType) {
+  ZEVO_TRACE("CNetAPI::Probe\n");
+  if (pfnCallback == nullptr) {
+    ZEVO_TRACE("CNetAPI::Probe\tinvalid param\n");
+    return ZEVO_RESULT_PARAM_ERROR;
+  }
+  if (m_pOption == nullptr) {
+    ZEVO_TRACE("CNetAPI::Probe\tnot initialized\n");
+    return ZEVO_RESULT_NOT_INIT;
+  }
+  m_pfnProbeCallback = pfnCallback;
+  m_lProbeParam = lParam;
+  RemoveAllProbeControlInfo();
+  m_fProbeStopped = FALSE;
+  m_dwProbeType = dwProbeType;
+  ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe m_dwProbeType=%08X\n", static_cast<unsigned>(dwProbeType));
+  const ZEVO_RESULT result =
+      m_probe.Probe(ProbeCallback, reinterpret_cast<LONG_PTR>(this), dwProbeType);
+  ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe result [%s]\n", GetResultString(result));
+  return result;
+}
+
+ZEVO_RESULT CNetAPI::AbortPolling() {
+  ZEVO_TRACE("CNetAPI::AbortPolling\n");
+  if (m_pOption == nullptr) {
+    ZEVO_TRACE("CNetAPI::AbortPolling\tnot initialized\n");
+    return ZEVO_RESULT_NOT_INIT;
+  }
+  // Reboot polling keeps no records yet: nothing to end.
+  return ZEVO_RESULT_DONE;
+}
+
+int CNetAPI::GetPendingProbeCount() const { return static_cast<int>(m_listProbe.size()); }
+
+void __stdcall CNetAPI::ProbeCallback(ZEVO_RESULT result, LONG_PTR lParam,
+                                      CProbeInfo* pProbeInfo) {
+  ZEVO_TRACE("CNetAPI::ProbeCallback\n");
+  if (lParam == 0) {
+    ZEVO_TRACE("CNetAPI::ProbeCallback\tlParam is NULL\n");
+    return;
+  }
+  reinterpret_cast<CNetAPI*>(lParam)->OnProbe(result, pProbeInfo);
+}
+
+void CNetAPI::OnProbe(ZEVO_RESULT /*result*/, CProbeInfo* pProbeInfo) {
+  if (pProbeInfo == nullptr) {
+    ZEVO_TRACE("CNetAPI::OnProbe\tNULL\n");
+    return;
+  }
+  ZEVO_TRACE("CNetAPI::OnProbe\t%s\n", pProbeInfo->GetMACAddress());
+  if (m_fProbeStopped) {
+    delete pProbeInfo;
+    return;
+  }
+  _PROBE_CONTROL_INFO* pCtrl = nullptr;
+  try {
+    pCtrl = new _PROBE_CONTROL_INFO;
+  } catch (...) {
+    ZEVO_TRACE("NEW\texception\n");
+  }
+  BOOL fAdded = FALSE;
+  if (pCtrl != nullptr) {
+    pCtrl->pNetAPI = this;
+    pCtrl->pProbeInfo = pProbeInfo;
+    pCtrl->fStarted = FALSE;
+    try {
+      m_listProbe.push_back(pCtrl);
+      fAdded = TRUE;
+    } catch (...) {
+      pCtrl->pProbeInfo = nullptr;
+      delete pCtrl;
+    }
+  }
+  if (!fAdded) {
+    ZEVO_TRACE("CNetAPI::OnProbe\tcan't add probe info\n");
+    delete pProbeInfo;
+    StopProbe(ZEVO_RESULT_RESOURCE_ERROR);
+    return;
+  }
+  GetList();
+}
+
+// The list pass: starts waiting retrievals, front to back, while their
+// protocol is below its limit.
+//
+// Every call of the application's callback may change the list (the
+// callback may start a new discovery), so after one the walk starts again
+// from the front. That visits the same records as going on would: those
+// before were running or over their protocol's limit, and a synchronous
+// completion changes no count.
+void CNetAPI::GetList() {
+  ZEVO_TRACE("CNetAPI::GetList\n");
+  try {
+    auto it = m_listProbe.begin();
+    while (it != m_listProbe.end()) {
+      _PROBE_CONTROL_INFO* pCtrl = *it;
+      if (pCtrl->fStarted) {
+        ++it;
+        continue;
+      }
+      CProbeInfo* pCard = pCtrl->pProbeInfo;
+      CProtocolType* pType = pCard->GetProtocolType();
+      if (m_instanceCount.IsOver(pType)) {
+        ++it;
+        continue;
+      }
+      if (!pCtrl->lanx.Initialize(m_pszConfigName, m_pOption)) {
+        ZEVO_TRACE("CNetAPI::GetList\tLANX init failed\n");
+        StopProbe(ZEVO_RESULT_FAILED);
+        return;
+      }
+      const BOOL fSNMP = m_pOption != nullptr && m_pOption->IsUseSNMPGetList() == 1;
+      if (fSNMP && !pCtrl->snmp.Initialize(m_pszConfigName, m_pOption)) {
+        ZEVO_TRACE("CNetAPI::GetList\tSNMP init failed\n");
+        StopProbe(ZEVO_RESULT_FAILED);
+        return;
+      }
+      const ZEVO_RESULT result =
+          pCtrl->lanx.GetList(fSNMP ? GetListCallbackLANX : GetListCallback,
+                              reinterpret_cast<LONG_PTR>(pCtrl), pCard);
+      ZEVO_TRACE("CNetAPI::GetList\tLANX get list info %s %s\n", GetResultString(result),
+                 pCard->GetMACAddress());
+      if (result == ZEVO_RESULT_START) {
+        pCtrl->fStarted = TRUE;
+        m_instanceCount.Increment(pType);
+        ++it;
+      } else if (result == ZEVO_RESULT_DONE) {
+        pCtrl->pProbeInfo = nullptr;
+        m_listProbe.erase(it);
+        delete pCtrl;
+        if (m_pfnProbeCallback != nullptr) m_pfnProbeCallback(ZEVO_RESULT_DONE, m_lProbeParam, pCard);
+        it = m_listProbe.begin();
+      } else {
+        StopProbe(result);
+        return;
+      }
+    }
+  } catch (...) {
+    ZEVO_TRACE("CNetAPI::GetList\texception\n");
+  }
+}
+
+void CNetAPI::OnGetList(ZEVO_RESULT result, _PROBE_CONTROL_INFO* pCtrl) {
+  CProbeInfo* pCard = pCtrl->pProbeInfo;
+  ZEVO_TRACE("CNetAPI::OnGetList\t%s %s\n", pCard->GetMACAddress(), GetResultString(result));
+  CProtocolType* pType = pCard->GetProtocolType();
+  m_instanceCount.Decriment(pType);
+
+  if (result == ZEVO_RESULT_TIMEOUT && pType->GetProtocolType() == PROTOCOL_UDP &&
+      pCard->IsUnicast()) {
+    ZEVO_TRACE("CNetAPI::OnGetList\tchange broadcast from unicast %s\n", pCard->GetMACAddress());
+    pCtrl->fStarted = FALSE;
+    pCard->SetBroadcast();
+    GetList();
+    return;
+  }
+
+  pCtrl->pProbeInfo = nullptr;
+  if (result != ZEVO_RESULT_DONE) {
+    delete pCard;
+    pCard = nullptr;
+  }
+  RemoveProbeControlInfo(pCtrl);
+  if (pCard != nullptr && (pCard->GetProtocolType()->GetProtocolType() & PROTOCOL_UDP) != 0 &&
+      pCard->IsUnicast()) {
+    pCard->SetUDPUnicast(TRUE);
+  }
+  if (m_pfnProbeCallback != nullptr) m_pfnProbeCallback(result, m_lProbeParam, pCard);
+  GetList();
+}
+
+void CNetAPI::OnGetListLANX(ZEVO_RESULT result, _PROBE_CONTROL_INFO* pCtrl) {
+  CProbeInfo* pCard = pCtrl->pProbeInfo;
+  ZEVO_TRACE("CNetAPI::OnGetListLANX\t%s %s\n", pCard->GetMACAddress(), GetResultString(result));
+  if (result == ZEVO_RESULT_DONE && pCard->IsSupportMIB() && pCard->IsUnicast()) {
+    const ZEVO_RESULT snmpResult = StartGetListSNMP(pCtrl);
+    if (snmpResult == ZEVO_RESULT_START) return;
+    result = snmpResult;
+  }
+  OnGetList(result, pCtrl);
+}
+
+void CNetAPI::OnGetListSNMP(ZEVO_RESULT result, _PROBE_CONTROL_INFO* pCtrl) {
+  ZEVO_TRACE("CNetAPI::OnGetListSNMP\t%s %s\n", pCtrl->pProbeInfo->GetMACAddress(),
+             GetResultString(result));
+  OnGetList(result, pCtrl);
+}
+
+ZEVO_RESULT CNetAPI::StartGetListSNMP(_PROBE_CONTROL_INFO* pCtrl) {
+  return pCtrl->snmp.GetList(GetListCallbackSNMP, reinterpret_cast<LONG_PTR>(pCtrl),
+                             pCtrl->pProbeInfo);
+}
+
+// The checks the three engine callbacks share: a record with its card and
+// its facade, else the callback is traced and ignored.
+void CNetAPI::DispatchGetList(ZEVO_RESULT result, LONG_PTR lParam, GETLIST_HANDLER pfnHandler,
+                              const char* pszName) {
+  _PROBE_CONTROL_INFO* pCtrl = reinterpret_cast<_PROBE_CONTROL_INFO*>(lParam);
+  if (pCtrl == nullptr || pCtrl->pProbeInfo == nullptr || pCtrl->pNetAPI == nullptr) {
+    ZEVO_TRACE("CNetAPI::%s no CtrlInfo\n", pszName);
+    return;
+  }
+  try {
+    (pCtrl->pNetAPI->*pfnHandler)(result, pCtrl);
+  } catch (...) {
+    ZEVO_TRACE("CNetAPI::%s\texception\n", pszName);
+  }
+}
+
+void __stdcall CNetAPI::GetListCallback(ZEVO_RESULT result, LONG_PTR lParam) {
+  ZEVO_TRACE("CNetAPI::GetListCallback\n");
+  DispatchGetList(result, lParam, &CNetAPI::OnGetList, "GetListCallback");
+}
+
+void __stdcall CNetAPI::GetListCallbackLANX(ZEVO_RESULT result, LONG_PTR lParam) {
+  ZEVO_TRACE("CNetAPI::GetListCallbackLANX\n");
+  DispatchGetList(result, lParam, &CNetAPI::OnGetListLANX, "GetListCallbackLANX");
+}
+
+void __stdcall CNetAPI::GetListCallbackSNMP(ZEVO_RESULT result, LONG_PTR lParam) {
+  ZEVO_TRACE("CNetAPI::GetListCallback\n");
+  DispatchGetList(result, lParam, &CNetAPI::OnGetListSNMP, "GetListCallbackSNMP");
+}
+
+void CNetAPI::RemoveProbeControlInfo(_PROBE_CONTROL_INFO* pCtrl) {
+  m_listProbe.remove(pCtrl);
+  delete pCtrl->pProbeInfo;
+  delete pCtrl;
+}
+
+void CNetAPI::RemoveAllProbeControlInfo() {
+  ZEVO_TRACE("CNetAPI::RemoveAllProbeControlInfo\n");
+  // Taken off the facade first, so that nothing reaches a record while the
+  // records are destroyed.
+  std::list<_PROBE_CONTROL_INFO*> listProbe;
+  listProbe.swap(m_listProbe);
+  for (_PROBE_CONTROL_INFO* pCtrl : listProbe) {
+    delete pCtrl->pProbeInfo;
+    delete pCtrl;
+  }
+  m_instanceCount.ResetAllCount();
+  m_fProbeStopped = TRUE;
+}
+
+void CNetAPI::StopProbe(ZEVO_RESULT result) {
+  RemoveAllProbeControlInfo();
+  if (m_pfnProbeCallback != nullptr) m_pfnProbeCallback(result, m_lProbeParam, nullptr);
 }
 
 }  // namespace ZEVOSDK

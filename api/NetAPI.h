@@ -1,20 +1,67 @@
-// CNetAPI: the request facade, the one object a management application
-// uses. Its static services: the texts of the result codes
-// (include/ZevoResult.h) and the packet allocator for code outside the
-// library. Both may be called from any thread.
+// CNetAPI: the request facade, the one object a management application uses.
+//
+// It owns the discovery engine (CLANXProbe), keeps one list of control
+// records per kind of request, and turns every engine callback into one call
+// of the application's callback.
+//
+// Use: construct, Initialize (once; there is no un-initialise), then
+// CreateProbeSocket (once), then any number of Probe and other requests.
+// Every request returns a ZEVO_RESULT at once (include/ZevoResult.h):
+// ZEVO_RESULT_START means that exactly one final callback follows, any other
+// result that none does. A call made before a successful Initialize returns
+// ZEVO_RESULT_NOT_INIT (0 or FALSE for the calls that return a mask or BOOL).
+//
+// Discovery. Probe removes the cards of an earlier discovery still waiting
+// or being fetched (without callbacks) and broadcasts the discovery request.
+// Every card that answers first has its list information fetched (LANX and,
+// when the options ask for it and the card allows it, SNMP) within the
+// per-protocol limit of concurrent retrievals (CProtocolType::GetMaxInstance);
+// a UDP card addressed by unicast whose retrieval times out is retried once
+// by broadcast. Then the probe callback is called once for the card: with
+// ZEVO_RESULT_DONE and its CProbeInfo, which passes to the application (it
+// deletes it), or with an error code and a null pointer.
+//
+// Ownership. The option object and the configuration name given to
+// Initialize are not copied: both must outlive the facade.
+//
+// Threads. Every call and every callback runs on the thread that runs the
+// message loop (on Windows: the thread that owns the message queue). The
+// application may start new requests, and delete a CProbeInfo it was given,
+// from within a callback; it must not destroy the facade from within one.
 #ifndef ZEVO_API_NETAPI_H
 #define ZEVO_API_NETAPI_H
+
+#include <list>
 
 #include "ZevoExport.h"
 #include "ZevoResult.h"
 #include "ZevoTypes.h"
+#include "lanx/LANXProbe.h"
+#include "runtime/InstanceCntList.h"
+#include "util/CriticalSectionWrap.h"
 
 namespace ZEVOSDK {
 
+class CProbeInfo;
+class CZEVOOption;
+class INetSub;
 struct _PACKET;
+struct _PROBE_CONTROL_INFO;
 
 class ZEVOAPI_EXPORT CNetAPI {
  public:
+  CNetAPI();
+  virtual ~CNetAPI();
+  CNetAPI(const CNetAPI&) = delete;
+  CNetAPI& operator=(const CNetAPI&) = delete;
+
+  // Starts the trace with the first facade of the process, initialises the
+  // discovery engine and keeps pOption (may be null: no options). FALSE when
+  // the discovery engine cannot be initialised; the facade then stays
+  // uninitialised. pszConfigName (may be null) names the trace configuration
+  // and is handed to every engine.
+  BOOL Initialize(char* pszConfigName, CZEVOOption* pOption);
+
   // The text of a result code ("done", "timeout", ...), "unknown" for a
   // value outside 0 .. 15. A constant text, valid for the process.
   static const char* GetResultString(ZEVO_RESULT result);
@@ -23,6 +70,75 @@ class ZEVOAPI_EXPORT CNetAPI {
   // trace line "NEW\texception") when memory runs out. A record it is
   // handed to frees it like its own; otherwise release it with delete.
   static _PACKET* NewPacket();
+
+  // The protocol types for which a probe transport exists (shared by all
+  // facades of the process).
+  DWORD GetAvailableProtocol();
+
+  // Loads and opens the transports of the options and returns the mask of
+  // the protocol types that work (0 when none, or when not initialised).
+  DWORD CreateProbeSocket();
+
+  // Hands a direct transport back to the discovery engine.
+  BOOL CloseDirectSocket(INetSub* pNetSub);
+
+  // Sets the probe callback and its value without starting discovery (reboot
+  // polling reports through it).
+  void SetProbeCallbackInfo(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam);
+
+  // Starts discovery. dwProbeType bit 0: broadcast on UDP; bit 1: send to
+  // the probe networks of the options. ZEVO_RESULT_START, then one probe
+  // callback per card found.
+  ZEVO_RESULT Probe(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam, DWORD dwProbeType);
+
+  // Ends every reboot polling without callbacks.
+  ZEVO_RESULT AbortPolling();
+
+  // Cards found by the running discovery whose probe callback has not come
+  // yet (waiting for, or in, their list retrieval). An application that
+  // needs to know when a discovery has delivered everything it found waits
+  // for this to reach 0 after its listening time.
+  int GetPendingProbeCount() const;
+
+ private:
+  // Discovery.
+  static void __stdcall ProbeCallback(ZEVO_RESULT result, LONG_PTR lParam,
+                                      CProbeInfo* pProbeInfo);
+  void OnProbe(ZEVO_RESULT result, CProbeInfo* pProbeInfo);
+
+  // List retrieval of the found cards.
+  void GetList();
+  void OnGetList(ZEVO_RESULT result, _PROBE_CONTROL_INFO* pCtrl);
+  void OnGetListLANX(ZEVO_RESULT result, _PROBE_CONTROL_INFO* pCtrl);
+  void OnGetListSNMP(ZEVO_RESULT result, _PROBE_CONTROL_INFO* pCtrl);
+  static void __stdcall GetListCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  static void __stdcall GetListCallbackLANX(ZEVO_RESULT result, LONG_PTR lParam);
+  static void __stdcall GetListCallbackSNMP(ZEVO_RESULT result, LONG_PTR lParam);
+  typedef void (CNetAPI::*GETLIST_HANDLER)(ZEVO_RESULT, _PROBE_CONTROL_INFO*);
+  static void DispatchGetList(ZEVO_RESULT result, LONG_PTR lParam, GETLIST_HANDLER pfnHandler,
+                              const char* pszName);
+  // Starts the SNMP stage of one card (ZEVO_RESULT_START: its callback
+  // follows).
+  ZEVO_RESULT StartGetListSNMP(_PROBE_CONTROL_INFO* pCtrl);
+  void RemoveProbeControlInfo(_PROBE_CONTROL_INFO* pCtrl);
+  void RemoveAllProbeControlInfo();
+  // Removes every probe record and tells the application once.
+  void StopProbe(ZEVO_RESULT result);
+
+  CZEVOOption* m_pOption;  // null: not initialised
+  CLANXProbe m_probe;
+  DWORD m_dwProbeType;
+  LONG_PTR m_lProbeParam;
+  BOOL m_fProbeStopped;
+  char* m_pszConfigName;
+  CInstanceCntList m_instanceCount;
+  ZEVO_PROBE_CALLBACK m_pfnProbeCallback;
+  std::list<_PROBE_CONTROL_INFO*> m_listProbe;  // owned records, in the order found
+  BOOL m_fCounted;  // this object's Initialize raised m_nInstances
+
+  static int m_nInstances;
+  static DWORD m_dwAvailableProtocol;
+  static CCriticalSectionWrap m_csInstances;
 };
 
 }  // namespace ZEVOSDK
