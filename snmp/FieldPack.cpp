@@ -237,9 +237,7 @@ BOOL FieldPack::SetFieldValueLen(int nLength) {
 
 BYTE* FieldPack::GetFieldValue() { return m_Value.empty() ? nullptr : m_Value.data(); }
 
-const BYTE* FieldPack::GetFieldValue() const {
-  return m_Value.empty() ? nullptr : m_Value.data();
-}
+const BYTE* FieldPack::GetFieldValue() const { return m_Value.empty() ? nullptr : m_Value.data(); }
 
 int FieldPack::SetFieldArray(const BYTE* pData, int nLength) {
   if (!AssignBytes(&m_Array, pData, nLength)) {
@@ -249,9 +247,7 @@ int FieldPack::SetFieldArray(const BYTE* pData, int nLength) {
   return GetFieldArrayLen();
 }
 
-const BYTE* FieldPack::GetFieldArray() const {
-  return m_Array.empty() ? nullptr : m_Array.data();
-}
+const BYTE* FieldPack::GetFieldArray() const { return m_Array.empty() ? nullptr : m_Array.data(); }
 
 int FieldPack::GetAllFieldLength() { return AllFieldLength(0); }
 
@@ -421,10 +417,10 @@ int FieldPack::MakeDebugLine(int nDepth, int nIndex, char* pszLine, int nSize) c
   }
   szData[nData] = '\0';
 
-  size_t nCap = static_cast<size_t>(nSize) < kMaxLineText + 1 ? static_cast<size_t>(nSize)
-                                                              : kMaxLineText + 1;
-  int n = snprintf(pszLine, nCap, "%02d-%02d: %-17s %3d: %s", nDepth, nIndex, szName, nNumber,
-                   szData);
+  size_t nCap =
+      static_cast<size_t>(nSize) < kMaxLineText + 1 ? static_cast<size_t>(nSize) : kMaxLineText + 1;
+  int n =
+      snprintf(pszLine, nCap, "%02d-%02d: %-17s %3d: %s", nDepth, nIndex, szName, nNumber, szData);
   if (n < 0) {
     pszLine[0] = '\0';
     return 0;

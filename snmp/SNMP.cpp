@@ -8,6 +8,7 @@
 
 #include "api/NetAPI.h"
 #include "loader/NetSubLoader.h"
+#include "records/DetailInfo.h"
 #include "records/ProbeInfo.h"
 #include "runtime/OptionTrace.h"
 #include "runtime/Trace.h"
@@ -39,6 +40,7 @@ CSNMP::CSNMP()
     : m_pOption(nullptr),
       m_CallMethod(SNMP_CALL_NONE),
       m_pProbeInfo(nullptr),
+      m_pDetailInfo(nullptr),
       m_pObjList(nullptr),
       m_pfnCallback(nullptr),
       m_lCallbackParam(0),
@@ -220,6 +222,44 @@ void CSNMP::ChangePortNumber(_NODEADDR* pAddr, DWORD dwProtocolType) {
 
 // ---- Conversations -----------------------------------------------------------
 
+BOOL CSNMP::IsReady(const char* pszFunction) {
+  if (m_pNetSubLoader != nullptr && m_pOption != nullptr) return TRUE;
+  ZEVO_TRACE("CSNMP::%s\tnot initialize(loader=%p, option=%p)\n", pszFunction,
+             static_cast<void*>(m_pNetSubLoader), static_cast<void*>(m_pOption));
+  return FALSE;
+}
+
+void CSNMP::SetTarget(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lParam, CProbeInfo* pProbeInfo,
+                      CDetailInfo* pDetailInfo, CMIBObjList* pObjList) {
+  m_pfnCallback = pCallback;
+  m_lCallbackParam = lParam;
+  m_pProbeInfo = pProbeInfo;
+  m_pDetailInfo = pDetailInfo;
+  m_pObjList = pObjList;
+}
+
+ZEVO_RESULT CSNMP::Start(const char* pszFunction, ZEVO_SNMP_CALLMETHOD callMethod) {
+  m_CallMethod = callMethod;
+  TakeCommunity();
+  const BOOL fSimple = callMethod == SNMP_CALL_SIMPLE;
+  ZEVO_RESULT result = CreateSocket(fSimple ? &m_SimpleProtocolType : nullptr,
+                                    fSimple ? &m_SimpleNodeAddr : nullptr);
+  if (result != ZEVO_RESULT_DONE) {
+    ZEVO_TRACE("CSNMP::%s\tcan't create socket %s\n", pszFunction,
+               CNetAPI::GetResultString(result));
+    m_CallMethod = SNMP_CALL_NONE;
+    return result;
+  }
+  m_nRetryCount = 0;
+  if (callMethod == SNMP_CALL_GETLIST || callMethod == SNMP_CALL_GETDETAIL) {
+    StartRow(0);
+  } else {
+    m_nObjectIndex = 0;
+  }
+  SendNextRequest();  // may end the conversation and call back at once
+  return ZEVO_RESULT_START;
+}
+
 ZEVO_RESULT CSNMP::GetList(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lParam,
                            CProbeInfo* pProbeInfo) {
   ZEVO_TRACE("CSNMP::GetList\n");
@@ -227,43 +267,22 @@ ZEVO_RESULT CSNMP::GetList(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lParam,
     ZEVO_TRACE("CSNMP::GetList\tinvalid param\n");
     return ZEVO_RESULT_PARAM_ERROR;
   }
-  m_pfnCallback = pCallback;
-  m_lCallbackParam = lParam;
-  m_pProbeInfo = pProbeInfo;
-  m_pObjList = &pProbeInfo->m_MIBObjList;
-  m_CallMethod = SNMP_CALL_GETLIST;
+  SetTarget(pCallback, lParam, pProbeInfo, nullptr, &pProbeInfo->m_MIBObjList);
   RemoveAllObjList(SNMP_CALL_GETLIST);
-  TakeCommunity();
-  ZEVO_RESULT result = CreateSocket(nullptr, nullptr);
-  if (result != ZEVO_RESULT_DONE) {
-    ZEVO_TRACE("CSNMP::GetList\tcan't create socket %s\n", CNetAPI::GetResultString(result));
-    m_CallMethod = SNMP_CALL_NONE;
-    return result;
-  }
-  m_nRetryCount = 0;
-  StartRow(0);
-  SendNextRequest();  // may end the conversation and call back at once
-  return ZEVO_RESULT_START;
+  return Start("GetList", SNMP_CALL_GETLIST);
 }
 
 ZEVO_RESULT CSNMP::SendSimplePacket(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lParam,
                                     CProtocolType* pProtocolType, _NODEADDR* pNodeAddr,
                                     BYTE bRequestID, const BYTE* pData, int nLength, int nTimeout) {
   ZEVO_TRACE("CSNMP::SendSimplePacket\n");
-  if (m_pNetSubLoader == nullptr || m_pOption == nullptr) {
-    ZEVO_TRACE("CSNMP::SendSimplePacket\tnot initialize(loader=%p, option=%p)\n",
-               static_cast<void*>(m_pNetSubLoader), static_cast<void*>(m_pOption));
-    return ZEVO_RESULT_NOT_INIT;
-  }
+  if (!IsReady("SendSimplePacket")) return ZEVO_RESULT_NOT_INIT;
   if (pCallback == nullptr || pProtocolType == nullptr || pNodeAddr == nullptr ||
       pData == nullptr || nLength < 1 || nLength > PACKET_DATA_SIZE) {
     ZEVO_TRACE("CSNMP::SendSimplePacket\tinvalid param\n");
     return ZEVO_RESULT_PARAM_ERROR;
   }
-  m_pfnCallback = pCallback;
-  m_lCallbackParam = lParam;
-  m_pProbeInfo = nullptr;
-  m_pObjList = nullptr;
+  SetTarget(pCallback, lParam, nullptr, nullptr, nullptr);
   m_SimpleProtocolType = *pProtocolType;
   std::memcpy(&m_SimpleNodeAddr, pNodeAddr, sizeof(m_SimpleNodeAddr));
   m_bSimpleRequestID = bRequestID;
@@ -271,18 +290,7 @@ ZEVO_RESULT CSNMP::SendSimplePacket(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lPa
   std::memset(&m_SimplePacket, 0, sizeof(m_SimplePacket));
   std::memcpy(m_SimplePacket.bData, pData, static_cast<size_t>(nLength));
   m_SimplePacket.dwLength = static_cast<DWORD>(nLength);
-  m_CallMethod = SNMP_CALL_SIMPLE;
-  ZEVO_RESULT result = CreateSocket(&m_SimpleProtocolType, &m_SimpleNodeAddr);
-  if (result != ZEVO_RESULT_DONE) {
-    ZEVO_TRACE("CSNMP::SendSimplePacket\tcan't create socket %s\n",
-               CNetAPI::GetResultString(result));
-    m_CallMethod = SNMP_CALL_NONE;
-    return result;
-  }
-  m_nObjectIndex = 0;
-  m_nRetryCount = 0;
-  SendNextRequest();
-  return ZEVO_RESULT_START;
+  return Start("SendSimplePacket", SNMP_CALL_SIMPLE);
 }
 
 void CSNMP::RemoveAllObjList(ZEVO_SNMP_CALLMETHOD callMethod) {
@@ -514,6 +522,10 @@ void CSNMP::OnReceive(void* /*pSource*/, void* pFrom, unsigned char* pData, int 
     std::memcpy(m_SimplePacket.bData, pData, static_cast<size_t>(nCopy));
     m_SimplePacket.dwLength = static_cast<DWORD>(nCopy);
     m_SimplePacket.bReply = 1;
+    ++m_nObjectIndex;
+  } else if (m_CallMethod == SNMP_CALL_SETDETAIL) {
+    m_pDetailInfo->TickProgress();
+    m_pfnCallback(ZEVO_RESULT_PROGRESS, m_lCallbackParam);
     ++m_nObjectIndex;
   } else {
     HandleObjectReply(*pReply);

@@ -9,7 +9,15 @@
 //     in the engine (GetSimpleReplyPacket);
 //   - list: the list object set (snmp/ObjectTable.h) read into a probe
 //     record's SNMP objects: scalars with GetRequests, table columns walked
-//     with GetNextRequests.
+//     with GetNextRequests;
+//   - detail: the detail object set read the same way into a detail
+//     record's SNMP objects; of the two ways cards report IP trap
+//     destinations (a table, or two fixed destinations) only the one the
+//     card has is asked, and cards of revision 'I' on are not asked for
+//     Rendezvous;
+//   - set: the detail objects the record's detail tree marks for writing,
+//     one SetRequest each, with ZEVO_RESULT_PROGRESS after every one the
+//     card acknowledges.
 //
 // Every request carries a one-octet request id: the engine's id plus one
 // (255 wraps to 0; the first request after construction carries 0), resends
@@ -27,7 +35,9 @@
 // Outcome: ZEVO_RESULT_START from an operation means that exactly one final
 // callback follows: ZEVO_RESULT_DONE, ZEVO_RESULT_TIMEOUT,
 // ZEVO_RESULT_REPLY_ERROR (simple: the agent answered with an error status)
-// or ZEVO_RESULT_RESOURCE_ERROR. The final callback is always the engine's
+// or ZEVO_RESULT_RESOURCE_ERROR; the set conversation reports
+// ZEVO_RESULT_PROGRESS before it (that callback may neither destroy the
+// engine nor start a conversation). The final callback is always the engine's
 // last action on its path, so it may destroy the engine or start the next
 // conversation; it may even come before the operation has returned, when
 // there is nothing to ask. Any other result of an operation means that no
@@ -36,7 +46,9 @@
 //
 // Records are not owned: a record given to an operation must live until its
 // final callback (or the engine's end). The engine replaces the record's
-// SNMP objects (list: CProbeInfo::m_MIBObjList) and only appends to them.
+// SNMP objects (list: CProbeInfo::m_MIBObjList, detail:
+// CDetailInfo::m_SNMPObjList) and only appends to them; the set
+// conversation marks the detail objects it writes (the marks stay).
 //
 // Threads: everything, transport deliveries and timers included, runs on
 // the thread that runs the message loop; only the count of live engines is
@@ -44,6 +56,7 @@
 #ifndef ZEVO_SNMP_SNMP_H
 #define ZEVO_SNMP_SNMP_H
 
+#include <ctime>
 #include <string>
 
 #include "ZevoExport.h"
@@ -57,6 +70,7 @@
 
 namespace ZEVOSDK {
 
+class CDetailInfo;
 class CMIBObjList;
 class CNetSubLoader;
 class CProbeInfo;
@@ -109,6 +123,16 @@ class ZEVOAPI_EXPORT CSNMP : public CWinSockSuper {
   // first) from the card's address.
   ZEVO_RESULT GetList(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lParam, CProbeInfo* pProbeInfo);
 
+  // Reads the detail object set into pDetailInfo's SNMP objects (emptied
+  // first) from the card's address.
+  ZEVO_RESULT GetDetail(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lParam, CDetailInfo* pDetailInfo);
+
+  // Marks pDetailInfo's stored detail objects from its detail tree
+  // (MakeSetDetailPacket) and writes every marked object, in list order, with
+  // a SetRequest. Objects the last detail conversation did not store cannot
+  // be written.
+  ZEVO_RESULT SetDetail(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lParam, CDetailInfo* pDetailInfo);
+
   // Sends nLength octets of pData (a complete SNMP message carrying
   // bRequestID, at most 512 octets) through a transport of pProtocolType to
   // *pNodeAddr and waits up to nTimeout seconds, divided among the
@@ -152,6 +176,18 @@ class ZEVOAPI_EXPORT CSNMP : public CWinSockSuper {
   // one it asked for (pAsked) in OID order: the walk must move forward.
   static BOOL IsAfterOID(const BYTE* pNext, int nNextLen, const BYTE* pAsked, int nAskedLen);
 
+  // Sets the value and the set mark of every stored detail object whose
+  // settings the detail tree marks for writing (nothing is unmarked), then
+  // prepares the record's progress for the set conversation.
+  void MakeSetDetailPacket(CDetailInfo* pDetailInfo);
+
+  // The DateAndTime octets (RFC 2579, 11 octets) of the calendar fields of
+  // *pTime with the time difference nTimeDifference (minutes from UTC):
+  // year (2 octets, most significant first), month, day, hour, minutes,
+  // seconds, deci-seconds 0, '+' or '-', hours and minutes of the
+  // difference.
+  static void EncodeDateAndTime(const struct tm* pTime, int nTimeDifference, BYTE* pOut);
+
   // Adds 1 to the request id (255 wraps to 0) and returns it; the id in
   // flight.
   BYTE GetNextReqID();
@@ -161,6 +197,14 @@ class ZEVOAPI_EXPORT CSNMP : public CWinSockSuper {
   void ChangePortNumber(_NODEADDR* pAddr, DWORD dwProtocolType);
 
  private:
+  // The start of every conversation: the loader and options are there
+  // (traced as pszFunction's failure otherwise); the caller's target; the
+  // endpoint opened and the first request sent.
+  BOOL IsReady(const char* pszFunction);
+  void SetTarget(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lParam, CProbeInfo* pProbeInfo,
+                 CDetailInfo* pDetailInfo, CMIBObjList* pObjList);
+  ZEVO_RESULT Start(const char* pszFunction, ZEVO_SNMP_CALLMETHOD callMethod);
+
   ZEVO_RESULT CreateSocket(CProtocolType* pProtocolType, _NODEADDR* pNodeAddr);
   void CloseSocket();
 
@@ -187,11 +231,12 @@ class ZEVOAPI_EXPORT CSNMP : public CWinSockSuper {
 
   CZEVOOption* m_pOption;  // not owned
   ZEVO_SNMP_CALLMETHOD m_CallMethod;
-  CProbeInfo* m_pProbeInfo;  // the record being filled; not owned
-  CMIBObjList* m_pObjList;   // the record's object list the conversation fills
+  CProbeInfo* m_pProbeInfo;    // the record being filled; not owned
+  CDetailInfo* m_pDetailInfo;  // the same record in the detail and set conversations
+  CMIBObjList* m_pObjList;     // the record's object list the conversation fills
   ZEVO_ENGINE_CALLBACK m_pfnCallback;
   LONG_PTR m_lCallbackParam;
-  int m_nObjectIndex;  // row (list), or replies so far (simple)
+  int m_nObjectIndex;  // row (list, detail), object list position (set), replies (simple)
   int m_nRetryCount;   // time-outs so far in this conversation
   INetSub* m_pNetSub;  // open endpoint, null when closed
   BYTE m_bRequestID;   // id of the request in flight; 0xFF after construction

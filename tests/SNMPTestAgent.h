@@ -11,7 +11,8 @@
 // (exact match), GetNextRequest (the first object after the identifier
 // asked for) and SetRequest (stored); anything it does not have is answered
 // with noSuchName (error status 2), as SNMPv1 agents do, also at the end of
-// its MIB. Replies are built here from BER octets, apart from the codec.
+// its MIB, and for the identifiers the test lists in `failing`. Replies are
+// built here from BER octets, apart from the codec.
 #ifndef ZEVO_TESTS_SNMPTESTAGENT_H
 #define ZEVO_TESTS_SNMPTESTAGENT_H
 
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,7 @@ class TestAgent {
     lastValue.assign(pValue->GetFieldValue(), pValue->GetFieldValue() + pValue->GetFieldValueLen());
     Bytes askedOctets(pOID->GetFieldValue(), pOID->GetFieldValue() + pOID->GetFieldValueLen());
     const Bytes fail = GetResponse(lastID, 2, {{askedOctets, Bytes{0x05, 0x00}}});
+    if (failing.count(lastOID) != 0) return fail;
     switch (lastType) {
       case 0xA0: {
         auto it = m_Objects.find(asked);
@@ -162,6 +165,9 @@ class TestAgent {
         return fail;
     }
   }
+
+  // Requests for these dotted OIDs are answered with noSuchName.
+  std::set<std::string> failing;
 
   BYTE lastType = 0;
   BYTE lastID = 0;
