@@ -230,12 +230,14 @@ inline std::vector<ZEVOSDK::ZEVO_RESULT> Results() {
 }
 
 // An initialised engine on the manual clock, with WireNetSub as the UDP
-// transport; time-out 5 s, 2 resends.
-class LANXEngineTest : public ::testing::Test {
+// transport; time-out 5 s, 2 resends. Base is the gtest fixture it builds on.
+template <class Base>
+class LANXEngineFixture : public Base {
  protected:
-  LANXEngineTest() : m_transport(ZEVOSDK::PROTOCOL_UDP) {}
+  LANXEngineFixture() : m_transport(ZEVOSDK::PROTOCOL_UDP) {}
 
   void SetUp() override {
+    Base::SetUp();
     ZEVOSDK::CMessageLoop::Instance().UseManualClock(true);
     ASSERT_TRUE(m_transport.IsRegistered());
     ASSERT_TRUE(m_transport.UseIn(m_option));
@@ -245,7 +247,10 @@ class LANXEngineTest : public ::testing::Test {
     ASSERT_TRUE(m_pLANX->Initialize("default", &m_option));
   }
 
-  void TearDown() override { m_pLANX.reset(); }
+  void TearDown() override {
+    m_pLANX.reset();
+    Base::TearDown();
+  }
 
   static void Advance(uint32_t ms) { ZEVOSDK::CMessageLoop::Instance().Advance(ms); }
 
@@ -269,6 +274,8 @@ class LANXEngineTest : public ::testing::Test {
   ZEVOSDK::CZEVOOption m_option;
   std::unique_ptr<TestLANX> m_pLANX;
 };
+
+using LANXEngineTest = LANXEngineFixture<::testing::Test>;
 
 }  // namespace zevotest
 
