@@ -29,15 +29,6 @@ using zevotest::ToHex;
 
 namespace {
 
-// The sub-identifiers of an identifier, for ordering as an agent orders them.
-std::vector<unsigned long> Arcs(const Bytes& oid) {
-  std::vector<unsigned long> out;
-  std::stringstream ss(OidText(oid));
-  std::string part;
-  while (std::getline(ss, part, '.')) out.push_back(std::stoul(part));
-  return out;
-}
-
 Bytes Field(const FieldPack* p) {
   return p ? Bytes(p->GetFieldValue(), p->GetFieldValue() + p->GetFieldValueLen()) : Bytes();
 }
@@ -124,8 +115,9 @@ TEST_F(SnmpdInteropTest, GetRequestReadsEveryObjectOfTheCard) {
 
 TEST_F(SnmpdInteropTest, GetNextWalksTheWholeCardInTheAgentsOrder) {
   std::vector<SnmpdObject> expected = m_peer->Objects();
-  std::sort(expected.begin(), expected.end(),
-            [](const SnmpdObject& a, const SnmpdObject& b) { return Arcs(a.oid) < Arcs(b.oid); });
+  std::sort(expected.begin(), expected.end(), [](const SnmpdObject& a, const SnmpdObject& b) {
+    return snmptest::OidArcs(a.oid) < snmptest::OidArcs(b.oid);
+  });
   Bytes current = Hex("2B 06 01");  // 1.3.6.1
   BYTE id = 0x70;                   // runs through the ids with the high bit set
   size_t n = 0;

@@ -77,6 +77,16 @@ inline std::string OidText(const Bytes& oid) {
   return fOpen ? "" : out;
 }
 
+// The sub-identifiers of an identifier's content octets, for ordering
+// objects as an agent orders them.
+inline std::vector<unsigned long> OidArcs(const Bytes& oid) {
+  std::vector<unsigned long> out;
+  std::stringstream ss(OidText(oid));
+  std::string part;
+  while (std::getline(ss, part, '.')) out.push_back(std::stoul(part));
+  return out;
+}
+
 // Content octets of a dotted identifier ("1.3.6.1.2.1.1.6.0").
 inline Bytes OidOctets(const std::string& text) {
   std::vector<unsigned long> arcs;
