@@ -7,7 +7,8 @@
 #
 #   scripts/snmp-capture.sh [BUILD_DIR]          (default: build/default)
 #   ZEVO_SNMP_CAPTURE_TESTS   ctest regex of the tests to run
-#                             (default: the snmpd interop tests and the
+#                             (default: the snmpd interop tests, the SNMP
+#                             engine's conversations against snmpd and the
 #                             virtual cards' SNMP agent tests)
 #   ZEVO_SNMP_CAPTURE_KEEP    a path to keep the capture file at
 #
@@ -16,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/default}
-regex=${ZEVO_SNMP_CAPTURE_TESTS:-'Snmpd|SimSnmp'}
+regex=${ZEVO_SNMP_CAPTURE_TESTS:-'Snmpd|SimSnmp|SNMPEngineInterop'}
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "snmp-capture: capturing on lo needs root; skipped" >&2
