@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "ProbeInfoView.h"
+#include "ProbeReplyFrames.h"
 #include "SnmpCardObjects.h"
 #include "SnmpdPeer.h"
 #include "TestBytes.h"
+#include "records/DetailInfo.h"
 #include "snmp/ObjectTable.h"
 #include "snmp/SNMP.h"
 #include "transports/udp/UDPNodeAddress.h"
@@ -21,6 +23,7 @@
 #include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
+using snmptest::DetailOid;
 using snmptest::OidText;
 using snmptest::SnmpdObject;
 using snmptest::SnmpdPeer;
@@ -109,10 +112,12 @@ class SnmpdConversationTest : public ::testing::Test {
     return Results().empty() ? ZEVO_RESULT_UNKNOWN : Results().back();
   }
 
-  void ExpectListObjects(const std::vector<SnmpdObject>& card) {
-    const std::vector<Stored> want = Expected(g_SNMPListObjectInfo, SNMP_LIST_OBJECT_COUNT, card);
+  // The record's list holds exactly `want`, in order, and the reader finds
+  // each value.
+  template <typename Reader>
+  void ExpectObjects(const std::vector<Stored>& want, const CMIBObjList& got,
+                     const _SNMP_OBJECT_INFO* pTable, Reader read) {
     ASSERT_FALSE(want.empty());
-    const CMIBObjList& got = m_pRecord->m_MIBObjList;
     ASSERT_EQ(want.size(), got.size());
     for (size_t i = 0; i < want.size(); ++i) {
       const Stored& w = want[i];
@@ -122,16 +127,56 @@ class SnmpdConversationTest : public ::testing::Test {
       EXPECT_EQ((DWORD)w.nTableIndex, o->dwTableIndex);
       EXPECT_EQ(ToHex(w.pObject->oid), ToHex(o->bIdentifier, o->dwIdentifierLength));
       _PARAMETER param = {};
-      ASSERT_TRUE(m_pRecord->GetSNMPReplyParamForListInfo(w.dwRow, &param, w.nTableIndex));
+      ASSERT_TRUE(read(w.dwRow, &param, w.nTableIndex));
       EXPECT_EQ(ToHex(w.pObject->value), ToHex(param.pValue, param.dwLength));
-      EXPECT_EQ(SNMPTypeToParamType(g_SNMPListObjectInfo[w.dwRow].dwType), param.dwType);
+      EXPECT_EQ(SNMPTypeToParamType(pTable[w.dwRow].dwType), param.dwType);
     }
+  }
+
+  void ExpectListObjects(const std::vector<SnmpdObject>& card) {
+    ExpectObjects(Expected(g_SNMPListObjectInfo, SNMP_LIST_OBJECT_COUNT, card),
+                  m_pRecord->m_MIBObjList, g_SNMPListObjectInfo,
+                  [this](DWORD id, _PARAMETER* p, int n) {
+                    return m_pRecord->GetSNMPReplyParamForListInfo(id, p, n);
+                  });
+  }
+
+  // A detail record of the card, reporting LANX revision character cRev,
+  // and its detail objects read from the agent.
+  void ReadDetail(BYTE cRev) {
+    zevotest::CardReply reply;
+    reply.lanxVersion = cRev;
+    m_pRecord->AddPacket(zevotest::ReplyPacket(zevotest::ProbeReply(reply)));
+    m_pDetail.reset(new CDetailInfo(m_pRecord.get()));
+    ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetDetail(OnResult, 2, m_pDetail.get()));
+    ASSERT_EQ(ZEVO_RESULT_DONE, RunToEnd()) << m_peer->Log();
+    Results().clear();
+  }
+
+  std::vector<Stored> ExpectedDetail() const {
+    return Expected(g_SNMPDetailObjectInfo, SNMP_DETAIL_OBJECT_COUNT, m_peer->Objects());
+  }
+
+  void ExpectDetailObjects(const std::vector<Stored>& want) {
+    ExpectObjects(
+        want, m_pDetail->m_SNMPObjList, g_SNMPDetailObjectInfo,
+        [this](DWORD id, _PARAMETER* p, int n) { return m_pDetail->GetSNMPReplyParam(id, p, n); });
+  }
+
+  // What Net-SNMP's snmpget reads from the agent now: numbers as their
+  // minimal INTEGER octets, octet strings as their octets.
+  Bytes Snmpget(const Bytes& oid) {
+    std::string printed;
+    EXPECT_TRUE(m_peer->Snmpget(oid, &printed)) << printed;
+    if (!printed.empty() && printed[0] == '"') return SnmpdPeer::HexValue(printed);
+    return snmptest::IntOctets(std::strtol(printed.c_str(), nullptr, 10));
   }
 
   CZEVOOption m_option;
   std::unique_ptr<SnmpdPeer> m_peer;
   std::unique_ptr<ProbeInfoView> m_pRecord;
   std::unique_ptr<CSNMP> m_pSNMP;
+  std::unique_ptr<CDetailInfo> m_pDetail;
 };
 
 TEST_F(SnmpdConversationTest, ListConversationReadsEveryListObjectOfTheCard) {
@@ -167,6 +212,117 @@ TEST_F(SnmpdConversationTest, ListConversationUsesTheOptionsCommunity) {
   ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnResult, 1, m_pRecord.get()));
   ASSERT_EQ(ZEVO_RESULT_DONE, RunToEnd()) << m_peer->Log();
   ExpectListObjects(m_peer->Objects());
+}
+
+TEST_F(SnmpdConversationTest, DetailConversationReadsEitherTrapFormAndTheRevisionsRows) {
+  // '3' is revision H, which is asked for kalRendezvousEnable; '4' is
+  // revision I, which is not.
+  const struct {
+    bool fTrapTable;
+    BYTE cRev;
+  } cases[] = {{true, '3'}, {false, '4'}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fTrapTable ? "trap table, revision H" : "fixed traps, revision I");
+    StartCard(snmptest::CardObjects(c.fTrapTable));
+    ReadDetail(c.cRev);
+    std::vector<Stored> want = ExpectedDetail();
+    if (c.cRev == '4') {
+      want.erase(
+          std::remove_if(want.begin(), want.end(),
+                         [](const Stored& w) { return w.dwRow == SNMP_DETAIL_RENDEZVOUS_ENABLE; }),
+          want.end());
+    }
+    ExpectDetailObjects(want);
+    m_pSNMP.reset();
+    m_peer.reset();
+  }
+}
+
+TEST_F(SnmpdConversationTest, SetConversationWritesTheMarkedGroupsReadBackWithSnmpget) {
+  StartCard(snmptest::CardObjects());
+  ReadDetail('3');
+  DETAIL_PARAM& d = m_pDetail->m_Param;
+  d.SNMP.IsSetupGroup = TRUE;
+  std::strcpy(d.SNMP.cCommunityName2, "audit");
+  d.SNMP.IPXTrap.Table[0].IsSetup = TRUE;
+  std::strcpy(d.SNMP.IPXTrap.Table[0].cCommunityName, "ipx2");
+  d.SNMP.IPXTrap.Table[0].dwEnable = 1;
+  std::memcpy(d.SNMP.IPXTrap.Table[0].bIPXAddress, "\x00\x00\x00\x02\x00\x00\x48\x00\x00\x09", 10);
+  d.TCPIP.IPP.IsSetupGroup = TRUE;
+  std::strcpy(d.TCPIP.IPP.cIppSettingPrtLocation, "Building 7");
+  std::strcpy(d.TCPIP.IPP.cIppSettingPortName, "");
+  d.TCPIP.UPnP.IsSetupGroup = TRUE;
+  d.TCPIP.UPnP.bEnableSSDP = FALSE;
+  std::strcpy(d.TCPIP.UPnP.cSsdpFriendlyName, "Hall printer");
+  d.TCPIP.Rendezvous.IsSetupGroup = TRUE;
+  d.TCPIP.Rendezvous.bKalRendezvousEnable = FALSE;
+  d.Time.IsSetupGroup = TRUE;
+  d.Time.IsSetupDateAndTime = TRUE;
+  d.Time.nTimeDifference = -90;
+  d.Time.dwTimeServerEnable = 0;
+  std::strcpy(d.Time.cTimeServerAddress, "127.0.0.124");
+  d.Time.dwTimeServerInterval = 86400;
+  d.Information.Basic.Location.IsSetup = TRUE;
+  std::strcpy(d.Information.Basic.Location.cSysLocation, std::string(200, 'L').c_str());
+
+  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->SetDetail(OnResult, 4, m_pDetail.get()));
+  ASSERT_EQ(ZEVO_RESULT_DONE, RunToEnd()) << m_peer->Log();
+  // A progress report after each of the 15 acknowledged SetRequests, then
+  // the end.
+  ASSERT_EQ(16u, Results().size());
+  for (size_t i = 0; i + 1 < Results().size(); ++i) EXPECT_EQ(ZEVO_RESULT_PROGRESS, Results()[i]);
+
+  const Bytes dateAndTime(d.Time.bDateAndTime, d.Time.bDateAndTime + 11);
+  EXPECT_EQ("00 2D 01 1E", ToHex(Bytes(dateAndTime.begin() + 7, dateAndTime.end())));
+  const struct {
+    Bytes oid;
+    Bytes value;
+  } written[] = {
+      {DetailOid(1), zevotest::Text("audit")},
+      {DetailOid(11, 1), zevotest::Text("ipx2")},
+      {DetailOid(12, 1), snmptest::IntOctets(1)},
+      {DetailOid(13, 1), zevotest::Hex("00 00 00 02 00 00 48 00 00 09")},
+      {DetailOid(15, 1), zevotest::Text("Building 7")},
+      {DetailOid(16, 1), Bytes()},
+      {DetailOid(17), snmptest::IntOctets(0)},
+      {DetailOid(18), zevotest::Text("Hall printer")},
+      {DetailOid(19), snmptest::IntOctets(0)},
+      {DetailOid(21), dateAndTime},
+      {DetailOid(22), snmptest::IntOctets(-90)},
+      {DetailOid(25, 1), snmptest::IntOctets(0)},
+      {DetailOid(26, 1), zevotest::Text("127.0.0.124")},
+      {DetailOid(27, 1), snmptest::IntOctets(86400)},
+      {DetailOid(28), zevotest::Text(std::string(200, 'L'))},
+  };
+  for (const auto& w : written) {
+    SCOPED_TRACE(OidText(w.oid));
+    EXPECT_EQ(ToHex(w.value), ToHex(Snmpget(w.oid)));
+  }
+  // Untouched: the trap table (not marked) and what is never written.
+  EXPECT_EQ(ToHex(zevotest::Text("trap1")), ToHex(Snmpget(DetailOid(2, 1))));
+  EXPECT_EQ(ToHex(zevotest::Text("quill")), ToHex(Snmpget(DetailOid(0))));
+}
+
+TEST_F(SnmpdConversationTest, SetConversationStopsAtTheObjectTheAgentRefuses) {
+  // snmpd serves the trap addresses as OCTET STRINGs and refuses the
+  // IpAddress the set conversation sends for them (badValue): the
+  // community and enable of that row, sent before, stay written.
+  StartCard(snmptest::CardObjects());
+  ReadDetail('3');
+  DETAIL_SNMP_IP_TRAP_ENTRY& row = m_pDetail->m_Param.SNMP.IPTrap.Table[1];
+  row.IsSetup = TRUE;
+  std::strcpy(row.cCommunityName, "newtrap");
+  row.dwEnable = 1;
+  std::memcpy(row.bIPAddress, "\x7F\x00\x00\x63", 4);
+  m_pDetail->m_Param.Information.Basic.Location.IsSetup = TRUE;
+  std::strcpy(m_pDetail->m_Param.Information.Basic.Location.cSysLocation, "after the refusal");
+
+  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->SetDetail(OnResult, 5, m_pDetail.get()));
+  EXPECT_EQ(ZEVO_RESULT_REPLY_ERROR, RunToEnd()) << m_peer->Log();
+  EXPECT_EQ(ToHex(zevotest::Text("newtrap")), ToHex(Snmpget(DetailOid(2, 2))));
+  EXPECT_EQ(ToHex(snmptest::IntOctets(1)), ToHex(Snmpget(DetailOid(3, 2))));
+  EXPECT_EQ("7F 00 00 08", ToHex(Snmpget(DetailOid(4, 2))));
+  EXPECT_EQ(ToHex(zevotest::Text("Lab 3, second floor")), ToHex(Snmpget(DetailOid(28))));
 }
 
 }  // namespace
