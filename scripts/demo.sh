@@ -13,11 +13,7 @@ cmake --build --preset default -j "$jobs"
 
 zevo=build/default/bin/zevo
 if [ ! -x "$zevo" ]; then
-  # This revision does not have the tool yet: say so plainly and show what
-  # the libraries can do so far by running their tests.
-  echo "demo.sh: the zevo tool is not part of this revision yet;" \
-       "running the library's tests instead" >&2
-  ctest --preset default -j "$jobs"
-  exit 0
+  echo "demo.sh: the build did not produce $zevo" >&2
+  exit 1
 fi
 exec "$zevo" demo "$@"

@@ -360,8 +360,10 @@ constexpr WORD kSNMPPort = 161;
 }  // namespace
 
 // With SNMP list retrieval on, a card that carries the MIB is asked by SNMP
-// after LANX; its SNMP failure makes the whole card a failure. A card
-// without the MIB is asked nothing by SNMP.
+// after LANX; a card without the MIB is asked nothing by SNMP. An SNMP
+// time-out is a time-out of the card's retrieval: a card reached by
+// unicast is fetched once more by broadcast (LANX only, since the SNMP
+// stage needs unicast), and the caller hears only of that.
 TEST_F(NetAPITest, SNMPStageFollowsLANXForCardsWithTheMIB) {
   m_option.SetUseSNMPGetList(1);
   FakeLAN& lan = FakeLAN::Get();
@@ -372,12 +374,23 @@ TEST_F(NetAPITest, SNMPStageFollowsLANXForCardsWithTheMIB) {
   lan.Answer();
   // Card 2 is done; card 1 waits for its SNMP replies, which never come.
   EXPECT_EQ(ReportedMACs(), (std::vector<std::string>{MACOf(2)}));
-  EXPECT_GE(lan.CountSentToPort(1, kSNMPPort), 1);
+  const int nSNMP = lan.CountSentToPort(1, kSNMPPort);
+  EXPECT_GE(nSNMP, 1);
   EXPECT_EQ(lan.CountSentToPort(2, kSNMPPort), 0);
-  Advance(60000);
+  EXPECT_EQ(lan.CountSent(fakelan::kBroadcastCard, 0, 0x0010), 0);
+
+  // Until the SNMP engine gives up (its own time-outs and resends).
+  for (int n = 0; n < 600 && lan.CountSent(fakelan::kBroadcastCard, 0, 0x0010) == 0; ++n) {
+    Advance(100);
+  }
+  EXPECT_EQ(m_reported.size(), 1u);
+  EXPECT_EQ(lan.CountSent(fakelan::kBroadcastCard, 0, 0x0010), 1);
+  lan.Answer();
   ASSERT_EQ(m_reported.size(), 2u);
-  EXPECT_EQ(m_reported[1].result, ZEVO_RESULT_TIMEOUT);
-  EXPECT_EQ(m_reported[1].strMAC, "");
+  EXPECT_EQ(m_reported[1].result, ZEVO_RESULT_DONE);
+  EXPECT_EQ(m_reported[1].strMAC, MACOf(1));
+  EXPECT_FALSE(m_reported[1].fUnicast);
+  EXPECT_EQ(lan.CountSentToPort(1, kSNMPPort), nSNMP);
   EXPECT_EQ(m_pAPI->GetPendingProbeCount(), 0);
 }
 

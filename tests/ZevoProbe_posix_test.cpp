@@ -1,0 +1,131 @@
+// `zevo probe`: its JSON against a fleet of virtual cards on loopback, its
+// exit status when nothing answers, and its usage errors. Every run names
+// a loopback broadcast list, and the tests' environment holds the
+// transport to loopback destinations (ZEVO_UDP_LOOPBACK_ONLY).
+#ifdef ZEVO_TOOL_PROGRAM
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "sim/SimFleet.h"
+#include "sim/SimValue.h"
+
+using namespace ZEVOSDK;
+
+namespace {
+
+struct ToolRun {
+  int nStatus;
+  std::string strOut;
+};
+
+// Runs the tool with the arguments (shell words) and returns its exit
+// status and standard output; standard error goes to the test's log.
+ToolRun Tool(const std::string& strArgs) {
+  const std::string strCommand = std::string(ZEVO_TOOL_PROGRAM) + " " + strArgs;
+  ToolRun r = {-1, std::string()};
+  FILE* p = popen(strCommand.c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[4096];
+  size_t n = 0;
+  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.strOut.append(buf, n);
+  const int nWait = pclose(p);
+  r.nStatus = WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1;
+  return r;
+}
+
+// "SN" before the support-device suffix marks the SNMP list objects.
+bool HasMIBName(const SIM_CARD_DESC& d) {
+  char sz[16];
+  std::snprintf(sz, sizeof(sz), "SN%X", static_cast<unsigned>(d.dwSupportDevice));
+  const std::string suffix = sz;
+  return d.strNICName.size() >= suffix.size() &&
+         d.strNICName.compare(d.strNICName.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+TEST(ZevoProbe, JsonHasEveryCardOfAFleet) {
+  SIM_FLEET_CONFIG cfg;
+  CSimFleetConfig::AddVaried(&cfg, 24);
+  CSimFleet fleet(cfg);
+  std::string err;
+  ASSERT_TRUE(fleet.Start(&err)) << err;
+  std::map<std::string, size_t> index;
+  for (size_t i = 0; i < cfg.cards.size(); ++i) {
+    if ((cfg.cards[i].dwSupportDevice & 0x4) == 0) index[CSimValue::MACText(cfg.cards[i].bMAC)] = i;
+  }
+  ASSERT_LT(index.size(), cfg.cards.size()) << "the fleet has a POS printer";
+
+  const ToolRun r = Tool("probe --json -t 1 --broadcast " + fleet.BroadcastAddress());
+  ASSERT_EQ(r.nStatus, 0) << r.strOut;
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.strOut, nullptr, false);
+  ASSERT_TRUE(j.is_array()) << r.strOut;
+  EXPECT_EQ(j.size(), index.size());
+
+  const std::vector<std::string> keys = {"mac",      "ip",           "nic_name", "model",
+                                         "protocol", "lanx_version", "unicast",  "udp_unicast",
+                                         "support_mib", "encrypt"};
+  std::map<std::string, int> seen;
+  for (const nlohmann::ordered_json& card : j) {
+    std::vector<std::string> names;
+    for (auto it = card.begin(); it != card.end(); ++it) names.push_back(it.key());
+    EXPECT_EQ(names, keys);
+    const std::string mac = card.value("mac", "");
+    ASSERT_EQ(index.count(mac), 1u) << mac;
+    ++seen[mac];
+    const size_t i = index[mac];
+    const SIM_CARD_DESC& d = cfg.cards[i];
+    EXPECT_EQ(card["ip"], fleet.CardAddress(i)) << mac;
+    EXPECT_EQ(card["nic_name"], d.strNICName) << mac;
+    EXPECT_TRUE(card["model"].is_string()) << mac;
+    EXPECT_EQ(card["protocol"], "UDP") << mac;
+    EXPECT_EQ(card["lanx_version"], std::string(1, d.cLANXRev)) << mac;
+    EXPECT_EQ(card["support_mib"], HasMIBName(d)) << mac;
+    EXPECT_EQ(card["encrypt"], d.bEncryptionMode == 1) << mac;
+    EXPECT_EQ(card["unicast"], card["udp_unicast"]) << mac;
+    // The fleet has no SNMP agent: a card with the MIB times out there and
+    // is fetched once more by broadcast. The others keep their unicast.
+    if (d.fBroadcastOnly || HasMIBName(d)) {
+      EXPECT_EQ(card["unicast"], false) << mac;
+    } else {
+      EXPECT_EQ(card["unicast"], true) << mac;
+    }
+  }
+  for (const auto& kv : seen) EXPECT_EQ(kv.second, 1) << kv.first;
+}
+
+TEST(ZevoProbe, NothingAnsweringExitsWithThree) {
+  // No fleet uses 127.0.0.0/24: nothing listens behind 127.0.0.255.
+  const ToolRun r = Tool("probe --json -t 1 --broadcast 127.0.0.255");
+  EXPECT_EQ(r.nStatus, 3);
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.strOut, nullptr, false);
+  EXPECT_TRUE(j.is_array() && j.empty()) << r.strOut;
+}
+
+TEST(ZevoProbe, UsageErrorsExitWithTwo) {
+  // Each is refused before anything is sent; all but the broken list name a
+  // loopback list all the same.
+  const char* const cases[] = {
+      "",
+      "probe --bogus --broadcast 127.0.0.255",
+      "probe -t 0 --broadcast 127.0.0.255",
+      "probe -r -1 --broadcast 127.0.0.255",
+      "probe --net 10.1.2.3 --broadcast 127.0.0.255",
+      "probe --net 10.1.2.3/33 --broadcast 127.0.0.255",
+      "probe --net 10.1.2/24 --broadcast 127.0.0.255",
+      "probe --broadcast 300.1.1.1",
+      "probe --broadcast @NOWHERE",
+  };
+  for (const char* pszArgs : cases) {
+    EXPECT_EQ(Tool(std::string(pszArgs) + " 2>/dev/null").nStatus, 2) << pszArgs;
+  }
+}
+
+#endif  // ZEVO_TOOL_PROGRAM

@@ -1,0 +1,39 @@
+// CToolPlatform: what the `zevo` tool needs of the operating system, one
+// implementation file per platform (ToolPlatform_posix.cpp,
+// ToolPlatform_win32.cpp).
+//
+// All members are called on the tool's one thread, the thread that runs the
+// message loop.
+#ifndef ZEVO_TOOLS_ZEVO_TOOLPLATFORM_H
+#define ZEVO_TOOLS_ZEVO_TOOLPLATFORM_H
+
+#include <string>
+
+namespace zevotool {
+
+class CToolPlatform {
+ public:
+  // Runs the message loop for nMilliseconds: timers fire and received
+  // datagrams are delivered meanwhile.
+  static void RunLoopFor(unsigned nMilliseconds);
+
+  // Sets an environment variable of the process (the library and its
+  // transport modules read their configuration from it).
+  static bool SetEnv(const char* pszName, const std::string& strValue);
+
+  // Turns the library's trace on, every line and frame dump into strFile.
+  // Must run before the first facade is initialised.
+  static bool EnableTrace(const std::string& strFile, std::string* pError);
+
+  // The directory of the running program, without a trailing separator;
+  // empty when unknown.
+  static std::string ExecutableDirectory();
+
+  // The build tree's module directory (bin/../lib) when the program runs
+  // from a build tree and the UDP transport module is there; else empty.
+  static std::string BuildTreeModuleDirectory();
+};
+
+}  // namespace zevotool
+
+#endif  // ZEVO_TOOLS_ZEVO_TOOLPLATFORM_H

@@ -1,0 +1,43 @@
+// zevo: the command-line tool of ZEVO_API.
+//
+//   zevo probe [-t S] [-r N] [-c C] [--broadcast LIST] [--net A.B.C.D/LEN]... [--json] [--trace F]
+//   zevo demo  [--count N] [--subnet N] [-t S] [-r N] [--json] [--trace F]
+//
+// Exit status: 0 success, 1 the card refused or failed (or the library did
+// not start), 2 usage, 3 time-out or nothing found.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "DemoCommand.h"
+#include "ProbeCommand.h"
+#include "ToolOptions.h"
+
+int main(int argc, char** argv) {
+  CLI::App app{"zevo: find printer network cards and read their settings (LANX, SNMP v1)"};
+  app.require_subcommand(1);
+
+  zevotool::CToolOptions probeOptions;
+  CLI::App* pProbe = app.add_subcommand("probe", "discover the cards and fetch their list information");
+  probeOptions.AddTo(pProbe);
+
+  zevotool::CToolOptions demoOptions;
+  zevotool::CDemoCommand demo(demoOptions);
+  CLI::App* pDemo =
+      app.add_subcommand("demo", "start virtual cards on loopback and discover them");
+  demoOptions.AddTo(pDemo, false);
+  demo.AddTo(pDemo);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int nStatus = app.exit(e);
+    return nStatus == 0 ? 0 : 2;
+  }
+
+  if (pProbe->parsed()) {
+    zevotool::CProbeCommand probe(probeOptions);
+    return probe.Run(std::cout, std::cerr);
+  }
+  return demo.Run(std::cout, std::cerr);
+}
