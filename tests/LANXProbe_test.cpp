@@ -210,7 +210,9 @@ TEST_F(LANXProbeTest, ProbeDestinations) {
     EXPECT_EQ(Destinations(), c.dests) << c.pszName;
     for (const SentFrame& s : Log().sent) {
       EXPECT_EQ(s.frame, kProbeFrame) << c.pszName;
-      if (s.dest != "probe") EXPECT_EQ(s.pTarget, &m_probe) << c.pszName;
+      if (s.dest != "probe") {
+        EXPECT_EQ(s.pTarget, &m_probe) << c.pszName;
+      }
     }
   }
 }

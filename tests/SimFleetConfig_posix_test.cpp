@@ -178,6 +178,8 @@ TEST(SimValue, FieldForms) {
     std::string err;
     bool ok = CSimValue::Encode(c.row, json::parse(c.pszValue), &out, &err);
     EXPECT_EQ(ok, !c.bytes.empty()) << c.row.strName << " " << c.pszValue << ": " << err;
-    if (ok) EXPECT_EQ(out, c.bytes) << c.row.strName << " " << c.pszValue;
+    if (ok) {
+      EXPECT_EQ(out, c.bytes) << c.row.strName << " " << c.pszValue;
+    }
   }
 }
