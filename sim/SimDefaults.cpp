@@ -271,13 +271,17 @@ bool CSimDefaults::Build(const SIM_CARD_DESC& d, DWORD ip, CSimStore* pStore,
       f.Set(0x010041, "MACAddress", mac);
     }
   }
-  const std::string deviceID = "MFG:Zevo;CMD:PCL,ESC;MDL:ZP-" + std::string(suffix) + ";CLS:PRINTER;";
+  // Device identification as the cards send it: "Length" counts the
+  // IEEE 1284 identification string plus its own two bytes, and the model
+  // name follows the identification, NUL-terminated.
+  const std::string model = "ZP-" + std::string(suffix);
+  const std::string deviceID = "MFG:Zevo;CMD:PCL,ESC;MDL:" + model + ";CLS:PRINTER;";
   if (dev & 2) {
     for (DWORD key : {0x020000u, 0x020001u}) {
       f.Set(key, "ConnectType", 1);
       f.Set(key, "ChannelInfo", "0001");
-      f.Set(key, "Length", deviceID.size());
-      f.Set(key, "String", deviceID);
+      f.Set(key, "Length", deviceID.size() + 2);
+      f.Set(key, "String", deviceID + model);
     }
     f.Set(0x020001, "MACAddress", mac);
   }
@@ -291,19 +295,20 @@ bool CSimDefaults::Build(const SIM_CARD_DESC& d, DWORD ip, CSimStore* pStore,
     f.Set(0x030001, "ModelName", "ZR-" + std::string(suffix));
   }
   if (dev & 8) {
-    const std::string scanner = "MFG:Zevo;CMD:SCAN;MDL:ZS-" + std::string(suffix) + ";CLS:SCANNER;";
+    const std::string scannerModel = "ZS-" + std::string(suffix);
+    const std::string scanner = "MFG:Zevo;CMD:SCAN;MDL:" + scannerModel + ";CLS:SCANNER;";
     f.Set(0x040000, "MACAddress", mac);
     f.Set(0x040000, "ConnectType", 1);
     f.Set(0x040000, "ChannelInfo", "0001");
-    f.Set(0x040000, "Length", scanner.size());
-    f.Set(0x040000, "String", scanner);
+    f.Set(0x040000, "Length", scanner.size() + 2);
+    f.Set(0x040000, "String", scanner + scannerModel);
   }
   if (dev & 16) {
     f.Set(0x050000, "MACAddress", mac);
     f.Set(0x050000, "ConnectType", 1);
     f.Set(0x050000, "SupportVersion", 1);
-    f.Set(0x050000, "Length", deviceID.size());
-    f.Set(0x050000, "String", deviceID);
+    f.Set(0x050000, "Length", deviceID.size() + 2);
+    f.Set(0x050000, "String", deviceID + model);
     f.Set(0x050010, "EnableShared", 1);
     f.Set(0x050010, "SharedName", "ZNSHARE");
   }

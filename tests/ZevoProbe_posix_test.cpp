@@ -49,6 +49,23 @@ bool HasMIBName(const SIM_CARD_DESC& d) {
          d.strNICName.compare(d.strNICName.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The model name a varied card reports: its printer's ("ZP-" and the last
+// two octets of its address in hex) when a printer is attached, read by
+// broadcast only from revision '1' on; else its scanner's ("ZS-...").
+std::string ExpectedModel(const SIM_CARD_DESC& d, const std::string& strAddress) {
+  unsigned a = 0, b = 0, c = 0, e = 0;
+  if (std::sscanf(strAddress.c_str(), "%u.%u.%u.%u", &a, &b, &c, &e) != 4) return "?";
+  char suffix[8];
+  std::snprintf(suffix, sizeof(suffix), "%02X%02X", c & 0xFF, e & 0xFF);
+  const bool fUnicast = !d.fBroadcastOnly && !HasMIBName(d);
+  if ((d.dwSupportDevice & 0x2) != 0) {
+    if (!fUnicast && (d.cLANXRev < '1' || d.cLANXRev > '9')) return "";
+    return std::string("ZP-") + suffix;
+  }
+  if ((d.dwSupportDevice & 0x8) != 0) return std::string("ZS-") + suffix;
+  return "";
+}
+
 }  // namespace
 
 TEST(ZevoProbe, JsonHasEveryCardOfAFleet) {
@@ -84,7 +101,7 @@ TEST(ZevoProbe, JsonHasEveryCardOfAFleet) {
     const SIM_CARD_DESC& d = cfg.cards[i];
     EXPECT_EQ(card["ip"], fleet.CardAddress(i)) << mac;
     EXPECT_EQ(card["nic_name"], d.strNICName) << mac;
-    EXPECT_TRUE(card["model"].is_string()) << mac;
+    EXPECT_EQ(card["model"], ExpectedModel(d, fleet.CardAddress(i))) << mac;
     EXPECT_EQ(card["protocol"], "UDP") << mac;
     EXPECT_EQ(card["lanx_version"], std::string(1, d.cLANXRev)) << mac;
     EXPECT_EQ(card["support_mib"], HasMIBName(d)) << mac;
