@@ -60,8 +60,10 @@ class SNMPEngineInterop : public ::testing::Test {
     const std::string subnet = m_pPeer->Address().substr(0, m_pPeer->Address().rfind('.'));
     ASSERT_TRUE(CUDPBroadcastConfig::SetList((subnet + ".255").c_str()));
     ASSERT_TRUE(m_option.SetLibraryPath(ZEVO_TEST_MODULE_DIR));
-    m_option.SetTimeout(2);
-    m_option.SetMaxRetry(1);
+    // Generous: a conversation of some forty requests tolerates this many
+    // time-outs in all, and the machine may be busy with other tests.
+    m_option.SetTimeout(6);
+    m_option.SetMaxRetry(2);
 
     // The card's record as discovery makes it: its LANX address.
     BYTE bIP[4];

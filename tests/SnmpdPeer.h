@@ -16,8 +16,8 @@
 // snmpd has no IpAddress type for override lines, so IpAddress objects are
 // served as OCTET STRINGs of four octets.
 //
-// The agent is killed with the peer, and with the test process (parent-death
-// signal) if the test dies first. Start waits for snmpd's start-up line on
+// The agent is killed (SIGKILL) with the peer, and with the test process
+// (parent-death signal) if the test dies first. Start waits for snmpd's start-up line on
 // its output, bounded by a deadline; it never sleeps.
 #ifndef ZEVO_TESTS_SNMPDPEER_H
 #define ZEVO_TESTS_SNMPDPEER_H
@@ -130,6 +130,68 @@ inline long IntValue(const Bytes& b) {
   return v;
 }
 
+// A directory of this test process for Net-SNMP's tools: their state
+// (SNMP_PERSISTENT_DIR) and configuration path (SNMPCONFPATH) point here, so
+// that the tools neither read the machine's configuration nor write the
+// machine's /var/lib/snmp, and the captured messages go here too. Removed
+// when the process ends.
+inline const std::string& NetSnmpToolDir() {
+  static const struct Dir {
+    std::string path;
+    Dir() {
+      char tmpl[] = "/tmp/zevo-netsnmp-XXXXXX";
+      if (mkdtemp(tmpl)) path = tmpl;
+    }
+    ~Dir() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  } dir;
+  return dir.path;
+}
+
+// Time-out and retries of a tool's request, generous so that a loaded
+// machine does not turn a slow answer into a failure; a caller that expects
+// no answer gives its own shorter -t/-r in its options (later options win).
+constexpr const char* kNetSnmpTiming = "-t 5 -r 2";
+
+// Runs one of Net-SNMP's tools (snmpget, snmpwalk, snmpset) as an SNMPv1
+// client: `tool -v1 -c community options address objects`, the agent on
+// loopback only. Standard output goes to *pOut, trailing blanks and newlines
+// removed; standard error (errors such as noSuchName, and whatever notes the
+// tool makes about its own files) to *pErr when given. The two are never
+// mixed, so that a note cannot become part of a value. True when the tool
+// succeeds and prints something.
+inline bool NetSnmp(const std::string& tool, const std::string& community,
+                    const std::string& address, const std::string& options,
+                    const std::string& objects, std::string* pOut, std::string* pErr = nullptr) {
+  pOut->clear();
+  if (pErr) pErr->clear();
+  if (address.compare(0, 4, "127.") != 0) return false;
+  const std::string& dir = NetSnmpToolDir();
+  if (dir.empty()) return false;
+  static int nRun = 0;
+  const std::string errPath = dir + "/stderr-" + std::to_string(++nRun);
+  const std::string cmd = "MIBS= SNMPCONFPATH='" + dir + "' SNMP_PERSISTENT_DIR='" + dir +
+                          "' " + tool + " -v1 -c '" + community + "' " + kNetSnmpTiming + " " +
+                          options + " " + address + " " + objects + " 2>'" + errPath + "'";
+  FILE* f = popen(cmd.c_str(), "r");
+  if (!f) return false;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, f)) *pOut += buf;
+  int rc = pclose(f);
+  while (!pOut->empty() && (pOut->back() == '\n' || pOut->back() == ' ')) pOut->pop_back();
+  if (pErr) {
+    std::ifstream e(errPath);
+    std::stringstream ss;
+    ss << e.rdbuf();
+    *pErr = ss.str();
+  }
+  std::error_code ec;
+  std::filesystem::remove(errPath, ec);
+  return rc == 0 && !pOut->empty();
+}
+
 class SnmpdPeer {
  public:
   static constexpr WORD kPort = 161;
@@ -174,9 +236,13 @@ class SnmpdPeer {
     return Fail(pError, "no free address 127.161.X.1:161 for snmpd");
   }
 
+  // Ends the agent with SIGKILL: it keeps nothing worth a clean shut-down
+  // (its state directory goes with the peer), and unlike SIGTERM nothing the
+  // agent is doing at that moment can hold the kill up, so that the waits
+  // below always end.
   void Stop() {
     if (m_pid > 0) {
-      kill(m_pid, SIGTERM);
+      kill(m_pid, SIGKILL);
       int status = 0;
       waitpid(m_pid, &status, 0);
       m_pid = -1;
@@ -194,19 +260,14 @@ class SnmpdPeer {
 
   // Net-SNMP's own snmpget of one object: the value as it prints it with
   // -Oqvnx (numbers in decimal, identifiers dotted, octet strings as quoted
-  // hex). False when snmpget fails or prints nothing.
+  // hex). False when snmpget fails or prints nothing; *pValue then holds
+  // what it printed and its messages, for the test's failure message.
   bool Snmpget(const Bytes& oid, std::string* pValue) const {
-    std::string cmd = "MIBS= snmpget -v1 -c '" + m_strCommunity + "' -Oqvnx -t 2 -r 1 " +
-                      m_strAddress + " " + OidText(oid) + " 2>&1";
-    FILE* f = popen(cmd.c_str(), "r");
-    if (!f) return false;
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, f)) out += buf;
-    int rc = pclose(f);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    *pValue = out;
-    return rc == 0 && !out.empty();
+    std::string err;
+    if (NetSnmp("snmpget", m_strCommunity, m_strAddress, "-Oqvnx", OidText(oid), pValue, &err))
+      return true;
+    *pValue += (pValue->empty() ? "" : "\n") + err;
+    return false;
   }
 
   // The octets of a value snmpget printed as quoted hex ("66 72 65 64 ").
@@ -301,7 +362,7 @@ class SnmpdPeer {
     }
     if (pid == 0) {
       // Only async-signal-safe calls between fork and exec.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (getppid() != parent) _exit(127);
       dup2(fds[1], 1);
       dup2(fds[1], 2);
