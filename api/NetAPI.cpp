@@ -57,6 +57,7 @@ CNetAPI::CNetAPI()
 CNetAPI::~CNetAPI() {
   ZEVO_TRACE("CNetAPI::~CNetAPI\n");
   RemoveAllProbeControlInfo();
+  RemoveAllNifControlInfo();
   m_instanceCount.RemoveAllCount();
   if (m_fCounted) {
     CCSLock lock(m_csInstances);

@@ -21,6 +21,18 @@
 // ZEVO_RESULT_DONE and its CProbeInfo, which passes to the application (it
 // deletes it), or with an error code and a null pointer.
 //
+// Details of one card. GetDetail reads every setting of a card the
+// application found into a new CDetailInfo (LANX, then SNMP when the card
+// supports the MIB and is addressed by unicast); the callback gets it with
+// ZEVO_RESULT_DONE, and the application deletes it, or a null pointer with
+// any other result. GetWirelessInfo reads the wireless state of a card into
+// the application's own CDetailInfo (one from GetDetail) and hands it back
+// through the callback whatever the result. Either request may also return
+// ZEVO_RESULT_DONE at once when there is nothing to ask the card (no
+// callback follows; the application's record is unchanged). A facade that
+// is destroyed while such a request runs deletes the request's detail
+// record, whoever made it, without a callback.
+//
 // Ownership. The option object and the configuration name given to
 // Initialize are not copied: both must outlive the facade.
 //
@@ -42,11 +54,13 @@
 
 namespace ZEVOSDK {
 
+class CDetailInfo;
 class CProbeInfo;
 class CZEVOOption;
 class INetSub;
 struct _PACKET;
 struct _PROBE_CONTROL_INFO;
+struct _NIF_CONTROL_INFO;
 
 class ZEVOAPI_EXPORT CNetAPI {
  public:
@@ -100,10 +114,20 @@ class ZEVOAPI_EXPORT CNetAPI {
   // for this to reach 0 after its listening time.
   int GetPendingProbeCount() const;
 
+  // Reads all settings of pProbeInfo's card (the application keeps
+  // pProbeInfo; the request works on a copy). ZEVO_RESULT_START, then one
+  // callback.
+  ZEVO_RESULT GetDetail(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam, CProbeInfo* pProbeInfo);
+
+  // Reads the wireless state of pDetailInfo's card into pDetailInfo
+  // (Information.Wireless). ZEVO_RESULT_START, then one callback with
+  // pDetailInfo.
+  ZEVO_RESULT GetWirelessInfo(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam,
+                              CDetailInfo* pDetailInfo);
+
  private:
   // Discovery.
-  static void __stdcall ProbeCallback(ZEVO_RESULT result, LONG_PTR lParam,
-                                      CProbeInfo* pProbeInfo);
+  static void __stdcall ProbeCallback(ZEVO_RESULT result, LONG_PTR lParam, CProbeInfo* pProbeInfo);
   void OnProbe(ZEVO_RESULT result, CProbeInfo* pProbeInfo);
 
   // List retrieval of the found cards.
@@ -125,6 +149,28 @@ class ZEVOAPI_EXPORT CNetAPI {
   // Removes every probe record and tells the application once.
   void StopProbe(ZEVO_RESULT result);
 
+  // Requests on one card's details (api/NetAPIDetail.cpp).
+  void OnGetDetail(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
+  void OnGetDetailLANX(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
+  void OnGetDetailSNMP(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
+  void OnGetWirelessInfo(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
+  static void __stdcall GetDetailCallbackLANX(ZEVO_RESULT result, LONG_PTR lParam);
+  static void __stdcall GetDetailCallbackSNMP(ZEVO_RESULT result, LONG_PTR lParam);
+  static void __stdcall GetWirelessInfoCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  typedef void (CNetAPI::*NIF_HANDLER)(ZEVO_RESULT, _NIF_CONTROL_INFO*);
+  static void DispatchNif(ZEVO_RESULT result, LONG_PTR lParam, NIF_HANDLER pfnHandler,
+                          const char* pszName);
+  // A new record for a request on pDetailInfo, in m_listNif, its LANX
+  // engine (and its SNMP engine when fSNMP) initialised; null after the
+  // failure was traced under pszFunc.
+  _NIF_CONTROL_INFO* AddNifControlInfo(const char* pszFunc, CDetailInfo* pDetailInfo,
+                                       ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam,
+                                       BOOL fSNMP, const char* pszCreateFailure);
+  // Takes the record out of m_listNif and frees it and its engines; the
+  // detail record only when fDeleteDetail.
+  void RemoveNifControlInfo(_NIF_CONTROL_INFO* pCtrl, BOOL fDeleteDetail);
+  void RemoveAllNifControlInfo();
+
   CZEVOOption* m_pOption;  // null: not initialised
   CLANXProbe m_probe;
   DWORD m_dwProbeType;
@@ -134,7 +180,8 @@ class ZEVOAPI_EXPORT CNetAPI {
   CInstanceCntList m_instanceCount;
   ZEVO_PROBE_CALLBACK m_pfnProbeCallback;
   std::list<_PROBE_CONTROL_INFO*> m_listProbe;  // owned records, in the order found
-  BOOL m_fCounted;  // this object's Initialize raised m_nInstances
+  std::list<_NIF_CONTROL_INFO*> m_listNif;      // owned records of the per-card requests
+  BOOL m_fCounted;                              // this object's Initialize raised m_nInstances
 
   static int m_nInstances;
   static DWORD m_dwAvailableProtocol;

@@ -1,0 +1,143 @@
+// The fixture of the tests of CNetAPI's requests on one card's details:
+// a facade on the fake LAN (tests/FakeCardLAN.h) under the manual clock,
+// discovery of the LAN's cards, and the detail callbacks collected.
+//
+// Base is the test class to build on (::testing::Test, or the trace
+// fixture).
+#ifndef ZEVO_TESTS_NETAPIDETAILFIXTURE_H
+#define ZEVO_TESTS_NETAPIDETAILFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeCardLAN.h"
+#include "ProbeInfoView.h"
+#include "ScopedTransport.h"
+#include "api/NetAPI.h"
+#include "records/DetailInfo.h"
+#include "records/ProbeInfo.h"
+#include "util/MessageLoop.h"
+#include "util/ProtocolType.h"
+#include "util/ZEVOOption.h"
+
+namespace zevotest {
+
+using fakelan::FakeCard;
+using fakelan::FakeLAN;
+using fakelan::FakeLANSub;
+using namespace ZEVOSDK;
+
+constexpr WORD kSNMPPort = 161;
+
+// A TCP/IP card of the given revision; "SN" before the support-device word
+// of its name marks it as one with the card's MIB.
+FakeCard Card(int n, BYTE bRevision = 'E', bool fMIB = false) {
+  FakeCard c;
+  c.nNumber = n;
+  c.reply.name = fMIB ? "NIC-SN10" : "NIC-10";
+  c.reply.mac[5] = static_cast<BYTE>(n);
+  c.reply.protocol = 0x1;
+  c.reply.enableProtocol = 0x1;
+  c.reply.lanxVersion = bRevision;
+  c.reply.physicalType = 0;
+  c.reply.supportDevice = 0x10;
+  return c;
+}
+
+// The MAC address text of a card record.
+std::string MACOf(CProbeInfo* pCard) { return zevotest::ProbeInfoView(pCard).GetMACAddress(); }
+int NumberOf(CProbeInfo* pCard) { return zevotest::ProbeInfoView(pCard).GetMACAddressOctet()[5]; }
+
+// What one detail callback brought.
+struct Delivered {
+  ZEVO_RESULT result;
+  CDetailInfo* pDetail;
+};
+
+template <class Base>
+class NetAPIDetailFixture : public Base {
+ public:
+  void SetUp() override {
+    Base::SetUp();
+    CMessageLoop::Instance().UseManualClock(true);
+    ASSERT_TRUE(m_transport.IsRegistered());
+    ASSERT_TRUE(m_transport.UseIn(m_option));
+    m_option.SetUseSNMPGetList(0);
+    m_option.SetTimeout(3);
+    m_option.SetMaxRetry(0);
+    m_pAPI.reset(new CNetAPI);
+  }
+  void TearDown() override {
+    m_pAPI.reset();
+    for (Delivered& d : m_delivered) {
+      if (d.result == ZEVO_RESULT_DONE && d.pDetail != m_pOwnDetail) delete d.pDetail;
+    }
+    for (CProbeInfo* p : m_cards) delete p;
+    Base::TearDown();
+  }
+
+  // Discovers the cards of the fake LAN and fetches their list information;
+  // m_cards then holds every card reported.
+  void Discover() {
+    ASSERT_TRUE(m_pAPI->Initialize(nullptr, &m_option));
+    ASSERT_EQ(m_pAPI->CreateProbeSocket(), PROTOCOL_UDP);
+    ASSERT_EQ(m_pAPI->Probe(OnProbe, reinterpret_cast<LONG_PTR>(this), 1), ZEVO_RESULT_START);
+    FakeLAN& lan = FakeLAN::Get();
+    lan.AnswerDiscovery();
+    for (int n = 0; n < 3 && m_pAPI->GetPendingProbeCount() > 0; ++n) {
+      lan.Answer();
+      if (m_pAPI->GetPendingProbeCount() > 0) Advance(kAttemptMs);
+    }
+    ASSERT_EQ(m_pAPI->GetPendingProbeCount(), 0);
+  }
+
+  // The cards answer every LANX frame sent so far (the detail read asks
+  // 00-0000 again, which the fake LAN answers as discovery), and those the
+  // answers make the engines send.
+  static void AnswerAll() {
+    FakeLAN& lan = FakeLAN::Get();
+    for (int n = 0; n < 8; ++n) {
+      const size_t nSent = lan.sent.size();
+      lan.AnswerDiscovery();
+      lan.Answer();
+      if (lan.sent.size() == nSent) break;
+    }
+  }
+
+  static void __stdcall OnProbe(ZEVO_RESULT result, LONG_PTR lParam, CProbeInfo* pCard) {
+    if (result == ZEVO_RESULT_DONE && pCard != nullptr) {
+      reinterpret_cast<NetAPIDetailFixture*>(lParam)->m_cards.push_back(pCard);
+    }
+  }
+
+  static void __stdcall OnDetail(ZEVO_RESULT result, LONG_PTR lParam, CDetailInfo* pDetail) {
+    reinterpret_cast<NetAPIDetailFixture*>(lParam)->m_delivered.push_back({result, pDetail});
+  }
+
+  ZEVO_RESULT StartGetDetail(CProbeInfo* pCard) {
+    return m_pAPI->GetDetail(OnDetail, reinterpret_cast<LONG_PTR>(this), pCard);
+  }
+
+  // Runs the clock in attempt steps until a callback came (at most n steps).
+  void AdvanceUntilDelivered(int nSteps = 10) {
+    for (int i = 0; i < nSteps && m_delivered.empty(); ++i) Advance(kAttemptMs);
+  }
+
+  static void Advance(uint32_t ms) { CMessageLoop::Instance().Advance(ms); }
+  // A little more than one attempt (time-out 3 s, no resends).
+  static constexpr uint32_t kAttemptMs = 3100;
+
+  ZevoTest::ScopedTransport<FakeLANSub> m_transport{PROTOCOL_UDP};
+  CZEVOOption m_option;
+  std::unique_ptr<CNetAPI> m_pAPI;
+  std::vector<CProbeInfo*> m_cards;
+  std::vector<Delivered> m_delivered;
+  CDetailInfo* m_pOwnDetail = nullptr;  // a record the test made and deletes itself
+};
+
+}  // namespace zevotest
+
+#endif  // ZEVO_TESTS_NETAPIDETAILFIXTURE_H
