@@ -187,8 +187,11 @@ bool CSimDefaults::Build(const SIM_CARD_DESC& d, DWORD ip, CSimStore* pStore,
     f.Set(0x000051, "SupportWEPKeyNum", "0000000000000404");
   }
   if ((wb || wg) && after('F')) {
+    // The survey reply: 00-0053 before revision I (asked by the wireless
+    // survey of any wireless card, by the detail read of an 802.11b one),
+    // 00-0061 from revision I.
     for (DWORD key : {0x000053u, 0x000061u}) {
-      if (key == 0x000053 ? !(wb && !after('I')) : !after('I')) continue;
+      if (key == 0x000053 ? after('I') : !after('I')) continue;
       f.Set(key, "MACAddress", mac);
       f.Set(key, "STAMode", 1);
       f.Set(key, "DataRate", 11);

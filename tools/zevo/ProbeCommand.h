@@ -33,8 +33,8 @@ class CProbeCommand {
   const std::vector<CCardSummary>& GetCards() const { return m_Cards; }
 
  private:
-  static void __stdcall OnProbe(ZEVOSDK::ZEVO_RESULT result, LONG_PTR lParam,
-                                ZEVOSDK::CProbeInfo* pCard);
+  // One card reported by discovery (deleted here).
+  bool OnCard(ZEVOSDK::ZEVO_RESULT result, ZEVOSDK::CProbeInfo* pCard);
   // Discovers and collects the cards: 0, or the exit status of a failure
   // to start (2 an unusable option, 1 the library).
   int Discover(std::ostream& err);

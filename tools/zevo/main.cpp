@@ -1,6 +1,9 @@
 // zevo: the command-line tool of ZEVO_API.
 //
 //   zevo probe [-t S] [-r N] [-c C] [--broadcast LIST] [--net A.B.C.D/LEN]... [--json] [--trace F]
+//   zevo detail CARD [--group G]... [-t S] [-r N] [-c C] [--broadcast LIST] [--net A.B.C.D/LEN]...
+//                    [--json] [--trace F]
+//   zevo wireless CARD [the options of zevo detail but --group]
 //   zevo demo  [--count N] [--subnet N] [-t S] [-r N] [--json] [--trace F]
 //
 // Exit status: 0 success, 1 the card refused or failed (or the library did
@@ -10,6 +13,7 @@
 #include <iostream>
 
 #include "DemoCommand.h"
+#include "DetailCommand.h"
 #include "ProbeCommand.h"
 #include "ToolOptions.h"
 
@@ -18,13 +22,25 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   zevotool::CToolOptions probeOptions;
-  CLI::App* pProbe = app.add_subcommand("probe", "discover the cards and fetch their list information");
+  CLI::App* pProbe =
+      app.add_subcommand("probe", "discover the cards and fetch their list information");
   probeOptions.AddTo(pProbe);
+
+  zevotool::CToolOptions detailOptions;
+  zevotool::CDetailCommand detail(detailOptions, zevotool::CDetailCommand::DETAIL);
+  CLI::App* pDetail = app.add_subcommand("detail", "read every setting of one card");
+  detailOptions.AddTo(pDetail);
+  detail.AddTo(pDetail);
+
+  zevotool::CToolOptions wirelessOptions;
+  zevotool::CDetailCommand wireless(wirelessOptions, zevotool::CDetailCommand::WIRELESS);
+  CLI::App* pWireless = app.add_subcommand("wireless", "read the wireless survey data of one card");
+  wirelessOptions.AddTo(pWireless);
+  wireless.AddTo(pWireless);
 
   zevotool::CToolOptions demoOptions;
   zevotool::CDemoCommand demo(demoOptions);
-  CLI::App* pDemo =
-      app.add_subcommand("demo", "start virtual cards on loopback and discover them");
+  CLI::App* pDemo = app.add_subcommand("demo", "start virtual cards on loopback and discover them");
   demoOptions.AddTo(pDemo, false);
   demo.AddTo(pDemo);
 
@@ -39,5 +55,7 @@ int main(int argc, char** argv) {
     zevotool::CProbeCommand probe(probeOptions);
     return probe.Run(std::cout, std::cerr);
   }
+  if (pDetail->parsed()) return detail.Run(std::cout, std::cerr);
+  if (pWireless->parsed()) return wireless.Run(std::cout, std::cerr);
   return demo.Run(std::cout, std::cerr);
 }

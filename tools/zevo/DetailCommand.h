@@ -1,0 +1,92 @@
+// CDetailCommand: `zevo detail CARD` and `zevo wireless CARD`.
+//
+//   zevo detail CARD [--group G]... [--json] [common options]
+//       every setting of the card (the detail tree), or the groups named;
+//   zevo wireless CARD [--json] [common options]
+//       the card's wireless survey data (Information.Wireless).
+//
+// CARD is a MAC address, an IP address or an interface name (CCardName).
+// The command discovers the card first (broadcast, the --net networks, and
+// for an IP address that address itself), reads its details through the
+// facade (GetDetail: LANX, then SNMP for a card with the MIB reached by
+// unicast), and for `zevo wireless` then reads the survey data into that
+// record (GetWirelessInfo). The tree is printed by CDetailJson, secrets
+// hidden.
+//
+// Every step is bounded in time: discovery as `zevo probe`'s, each request
+// by a bound well beyond what its time-outs and resends can take.
+//
+// Exit status: 0 the tree was printed; 1 the card refused or failed (or the
+// library did not start); 2 usage (an unknown group, an interface name that
+// several cards share); 3 the card was not found, or did not answer.
+#ifndef ZEVO_TOOLS_ZEVO_DETAILCOMMAND_H
+#define ZEVO_TOOLS_ZEVO_DETAILCOMMAND_H
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CardName.h"
+#include "ToolOptions.h"
+#include "ZevoResult.h"
+
+namespace CLI {
+class App;
+}
+
+namespace ZEVOSDK {
+class CDetailInfo;
+class CProbeInfo;
+class CZEVOOption;
+}  // namespace ZEVOSDK
+
+namespace zevotool {
+
+class CDiscovery;
+
+class CDetailCommand {
+ public:
+  enum Mode { DETAIL, WIRELESS };
+
+  CDetailCommand(const CToolOptions& options, Mode eMode);
+  ~CDetailCommand();
+
+  // Registers CARD and, for `zevo detail`, --group.
+  void AddTo(CLI::App* pApp);
+
+  int Run(std::ostream& out, std::ostream& err);
+
+ private:
+  // Discovers the named card into m_pCard: 0, or the exit status.
+  int FindCard(CDiscovery& discovery, std::ostream& err);
+  bool OnCard(ZEVOSDK::ZEVO_RESULT result, ZEVOSDK::CProbeInfo* pCard);
+  // Runs the loop until the request's callback came or the bound passed;
+  // false at the bound.
+  bool Wait(const ZEVOSDK::CZEVOOption& option);
+  static void __stdcall OnDetail(ZEVOSDK::ZEVO_RESULT result, LONG_PTR lParam,
+                                 ZEVOSDK::CDetailInfo* pDetail);
+  // Exit status and message of a request that did not end with
+  // ZEVO_RESULT_DONE.
+  int Failure(const char* pszRequest, ZEVOSDK::ZEVO_RESULT result, std::ostream& err) const;
+  int Print(const ZEVOSDK::CDetailInfo& detail, std::ostream& out, std::ostream& err) const;
+
+  const CToolOptions& m_Options;
+  const Mode m_eMode;
+  const char* const m_pszCommand;
+  std::string m_strCard;
+  std::vector<std::string> m_Groups;
+
+  CCardName m_Name;
+  std::unique_ptr<ZEVOSDK::CProbeInfo> m_pCard;  // the card named, once found
+  std::vector<std::string> m_OtherMACs;          // further cards of the same name
+
+  // The outcome of the running request.
+  bool m_fDelivered;
+  ZEVOSDK::ZEVO_RESULT m_Result;
+  ZEVOSDK::CDetailInfo* m_pDelivered;
+};
+
+}  // namespace zevotool
+
+#endif  // ZEVO_TOOLS_ZEVO_DETAILCOMMAND_H

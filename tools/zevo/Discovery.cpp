@@ -1,0 +1,107 @@
+#include "Discovery.h"
+
+#include <chrono>
+#include <cstdint>
+
+#include "ToolPlatform.h"
+#include "lanx/LANXProbe.h"
+#include "records/ProbeInfo.h"
+
+namespace zevotool {
+
+namespace {
+
+// The longest list retrieval of one card: at most nine list requests, the
+// resends shared across them, and the same again by broadcast after a
+// unicast time-out.
+unsigned StallLimitMs(const ZEVOSDK::CZEVOOption& option) {
+  const unsigned nAttempts = 9u + static_cast<unsigned>(option.GetMaxRetry());
+  return 2u * nAttempts * CDiscovery::AttemptMs(option) + 1000u;
+}
+
+uint64_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+CDiscovery::CDiscovery(const CToolOptions& options, const char* pszCommand)
+    : m_Options(options),
+      m_pszCommand(pszCommand),
+      m_fProbeAddress(false),
+      m_nReported(0),
+      m_fStop(false),
+      m_nUnfinished(0) {}
+
+unsigned CDiscovery::AttemptMs(const ZEVOSDK::CZEVOOption& option) {
+  return static_cast<unsigned>(option.GetTimeout()) * 1000u /
+         static_cast<unsigned>(option.GetMaxRetry() + 1);
+}
+
+void CDiscovery::AddProbeAddress(const BYTE* pbAddress) {
+  if (m_Option.AddUDPProbeNetPrefix(pbAddress, 32)) m_fProbeAddress = true;
+}
+
+int CDiscovery::Open(std::ostream& err) {
+  std::string strError;
+  if (!m_Options.Apply(&m_Option, &strError)) {
+    err << m_pszCommand << ": " << strError << "\n";
+    return 2;
+  }
+  if (m_fProbeAddress) m_Option.SetUseUDPProbeNet(TRUE);
+  if (!m_API.Initialize(nullptr, &m_Option)) {
+    err << m_pszCommand << ": the library could not start\n";
+    return 1;
+  }
+  if (m_API.CreateProbeSocket() == 0) {
+    err << m_pszCommand << ": no transport could be opened (is the module netsub_udp installed?)\n";
+    return 1;
+  }
+  return 0;
+}
+
+void __stdcall CDiscovery::OnProbe(ZEVOSDK::ZEVO_RESULT result, LONG_PTR lParam,
+                                   ZEVOSDK::CProbeInfo* pCard) {
+  CDiscovery* pThis = reinterpret_cast<CDiscovery*>(lParam);
+  ++pThis->m_nReported;
+  if (pThis->m_Sink) {
+    if (pThis->m_Sink(result, pCard)) pThis->m_fStop = true;
+  } else {
+    delete pCard;
+  }
+}
+
+int CDiscovery::Run(Sink sink, std::ostream& err) {
+  m_Sink = std::move(sink);
+  m_fStop = false;
+  const DWORD dwProbeType = ZEVOSDK::PROBE_TYPE_BROADCAST |
+                            (m_Option.GetUseUDPProbeNet() ? ZEVOSDK::PROBE_TYPE_PROBENET : 0u);
+  const ZEVOSDK::ZEVO_RESULT result =
+      m_API.Probe(OnProbe, reinterpret_cast<LONG_PTR>(this), dwProbeType);
+  if (result != ZEVOSDK::ZEVO_RESULT_START) {
+    err << m_pszCommand
+        << ": discovery did not start: " << ZEVOSDK::CNetAPI::GetResultString(result) << "\n";
+    return 1;
+  }
+
+  // Discovery replies come in during the time-out; the cards found then
+  // have their list information fetched. Wait while that makes progress.
+  const uint64_t tListenEnd = NowMs() + static_cast<uint64_t>(m_Option.GetTimeout()) * 1000u;
+  while (!m_fStop && NowMs() < tListenEnd) CToolPlatform::RunLoopFor(20);
+  const unsigned nStallMs = StallLimitMs(m_Option);
+  uint64_t tLastProgress = NowMs();
+  size_t nSeen = m_nReported;
+  while (!m_fStop && m_API.GetPendingProbeCount() > 0 && NowMs() - tLastProgress < nStallMs) {
+    CToolPlatform::RunLoopFor(20);
+    if (m_nReported != nSeen) {
+      nSeen = m_nReported;
+      tLastProgress = NowMs();
+    }
+  }
+  m_nUnfinished = m_API.GetPendingProbeCount();
+  return 0;
+}
+
+}  // namespace zevotool
