@@ -5,7 +5,6 @@
 #ifdef ZEVO_TOOL_PROGRAM
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <map>
@@ -13,32 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "ToolRun.h"
 #include "sim/SimFleet.h"
 #include "sim/SimValue.h"
 
 using namespace ZEVOSDK;
+using zevotest::Tool;
+using zevotest::ToolRun;
 
 namespace {
-
-struct ToolRun {
-  int nStatus;
-  std::string strOut;
-};
-
-// Runs the tool with the arguments (shell words) and returns its exit
-// status and standard output; standard error goes to the test's log.
-ToolRun Tool(const std::string& strArgs) {
-  const std::string strCommand = std::string(ZEVO_TOOL_PROGRAM) + " " + strArgs;
-  ToolRun r = {-1, std::string()};
-  FILE* p = popen(strCommand.c_str(), "r");
-  if (p == nullptr) return r;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.strOut.append(buf, n);
-  const int nWait = pclose(p);
-  r.nStatus = WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1;
-  return r;
-}
 
 // "SN" before the support-device suffix marks the SNMP list objects.
 bool HasMIBName(const SIM_CARD_DESC& d) {
@@ -86,8 +68,8 @@ TEST(ZevoProbe, JsonHasEveryCardOfAFleet) {
   ASSERT_TRUE(j.is_array()) << r.strOut;
   EXPECT_EQ(j.size(), index.size());
 
-  const std::vector<std::string> keys = {"mac",      "ip",           "nic_name", "model",
-                                         "protocol", "lanx_version", "unicast",  "udp_unicast",
+  const std::vector<std::string> keys = {"mac",         "ip",           "nic_name", "model",
+                                         "protocol",    "lanx_version", "unicast",  "udp_unicast",
                                          "support_mib", "encrypt"};
   std::map<std::string, int> seen;
   for (const nlohmann::ordered_json& card : j) {
