@@ -34,7 +34,7 @@ constexpr WORD kSNMPPort = 161;
 
 // A TCP/IP card of the given revision; "SN" before the support-device word
 // of its name marks it as one with the card's MIB.
-FakeCard Card(int n, BYTE bRevision = 'E', bool fMIB = false) {
+inline FakeCard Card(int n, BYTE bRevision = 'E', bool fMIB = false) {
   FakeCard c;
   c.nNumber = n;
   c.reply.name = fMIB ? "NIC-SN10" : "NIC-10";
@@ -48,8 +48,12 @@ FakeCard Card(int n, BYTE bRevision = 'E', bool fMIB = false) {
 }
 
 // The MAC address text of a card record.
-std::string MACOf(CProbeInfo* pCard) { return zevotest::ProbeInfoView(pCard).GetMACAddress(); }
-int NumberOf(CProbeInfo* pCard) { return zevotest::ProbeInfoView(pCard).GetMACAddressOctet()[5]; }
+inline std::string MACOf(CProbeInfo* pCard) {
+  return zevotest::ProbeInfoView(pCard).GetMACAddress();
+}
+inline int NumberOf(CProbeInfo* pCard) {
+  return zevotest::ProbeInfoView(pCard).GetMACAddressOctet()[5];
+}
 
 // What one detail callback brought.
 struct Delivered {
