@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job on a fresh machine: installs what the build needs, builds the
 # default preset and runs `zevo demo`, which starts virtual cards on loopback
-# and shows discovery against them. Arguments go to `zevo demo`.
+# and shows discovery and one card's settings against them. Arguments go to `zevo demo`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "DetailCommand.h"
 #include "ProbeCommand.h"
 #include "SimProcess.h"
 #include "util/IPv4Address.h"
@@ -48,13 +49,29 @@ int CDemoCommand::Run(std::ostream& out, std::ostream& err) {
         << sim.GetBroadcastAddress() << "; discovering them...\n";
   }
   CProbeCommand probe(m_Options);
-  const int nStatus = probe.Run(out, err);
-  sim.Stop();
+  int nStatus = probe.Run(out, err);
   const size_t nReported = probe.GetCards().size();
   if (!m_Options.IsJson() && nReported < static_cast<size_t>(sim.GetCardCount())) {
     out << "zevo demo: " << nReported << " of the fleet's " << sim.GetCardCount()
         << " cards reported; the cards of POS printers are never reported\n";
   }
+  // Then every setting of one card (the first reached by unicast, which
+  // answers the most), as `zevo detail` shows it.
+  if (!m_Options.IsJson() && nStatus == 0 && nReported > 0) {
+    const CCardSummary* pCard = &probe.GetCards().front();
+    for (const CCardSummary& card : probe.GetCards()) {
+      if (card.m_fUnicast) {
+        pCard = &card;
+        break;
+      }
+    }
+    const std::string strMAC = pCard->m_strMAC;
+    out << "\nzevo demo: the settings of " << strMAC << " (zevo detail " << strMAC << "):\n";
+    CDetailCommand detail(m_Options, CDetailCommand::DETAIL);
+    detail.SetCard(strMAC);
+    nStatus = detail.Run(out, err);
+  }
+  sim.Stop();
   return nStatus;
 }
 

@@ -54,6 +54,8 @@ class CDetailCommand {
 
   // Registers CARD and, for `zevo detail`, --group.
   void AddTo(CLI::App* pApp);
+  // Names the card without the command line.
+  void SetCard(const std::string& strCard) { m_strCard = strCard; }
 
   int Run(std::ostream& out, std::ostream& err);
 

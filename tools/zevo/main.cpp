@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
 
   zevotool::CToolOptions demoOptions;
   zevotool::CDemoCommand demo(demoOptions);
-  CLI::App* pDemo = app.add_subcommand("demo", "start virtual cards on loopback and discover them");
+  CLI::App* pDemo = app.add_subcommand("demo", "start virtual cards on loopback, discover them and read one");
   demoOptions.AddTo(pDemo, false);
   demo.AddTo(pDemo);
 
