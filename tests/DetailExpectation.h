@@ -12,13 +12,17 @@
 //
 // The groups that come from SNMP objects (Information.Basic.Location,
 // TCPIP.Rendezvous before revision I, TCPIP.UPnP, TCPIP.IPP, SNMP, Time)
-// stay zero here: a caller that has the card's agent in the picture fills
-// them itself.
+// stay zero unless the caller gives the objects the card's agent serves.
 #ifndef ZEVO_TESTS_DETAILEXPECTATION_H
 #define ZEVO_TESTS_DETAILEXPECTATION_H
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -65,12 +69,36 @@ inline void DiffTrees(const json& got, const json& want, const std::string& strP
   }
 }
 
+// Success when two printed trees are equal, else the members that differ.
+inline ::testing::AssertionResult SameTree(const json& got, const json& want) {
+  std::vector<std::string> diffs;
+  DiffTrees(got, want, "", &diffs);
+  if (diffs.empty()) return ::testing::AssertionSuccess();
+  std::string text;
+  for (const std::string& s : diffs) text += "\n  " + s;
+  return ::testing::AssertionFailure() << diffs.size() << " members differ:" << text;
+}
+
+// One SNMP object value as the card's agent serves it (BER type, content
+// octets).
+struct SnmpValue {
+  BYTE bType;
+  std::vector<BYTE> value;
+};
+// A card's objects of the detail set by row (snmp/ObjectTable.h): a scalar's
+// one value, a column's values in the order of their instances.
+using SnmpObjects = std::map<DWORD, std::vector<SnmpValue>>;
+
 class ExpectedDetail {
  public:
   // fUnicast: the card's record is addressed by unicast when the detail
   // read starts.
   ExpectedDetail(const ZEVOSDK::SIM_CARD_DESC& d, const ZEVOSDK::CSimStore& store, bool fUnicast)
       : m_d(d), m_store(store), m_fU(fUnicast) {}
+
+  // The card's agent serves these objects, and the read asks them (the card
+  // has the MIB and is read by unicast).
+  void SetSnmp(const SnmpObjects& objects) { m_pSnmp = &objects; }
 
   // The tree after the detail read.
   json Detail() {
@@ -234,6 +262,10 @@ class ExpectedDetail {
         std::snprintf(sz, sizeof sz, "%lu.%lu.%lu.%lu", v >> 24 & 0xFF, v >> 16 & 0xFF,
                       v >> 8 & 0xFF, v & 0xFF);
         return sz;
+      case zevotool::DetailKind::IPv4Octets:
+        std::snprintf(sz, sizeof sz, "%u.%u.%u.%u", b.size() > 0 ? b[0] : 0,
+                      b.size() > 1 ? b[1] : 0, b.size() > 2 ? b[2] : 0, b.size() > 3 ? b[3] : 0);
+        return sz;
       case zevotool::DetailKind::Text: {
         std::string s(b.begin(), std::find(b.begin(), b.end(), 0));
         return s.substr(0, m.nSize - 1);
@@ -309,6 +341,127 @@ class ExpectedDetail {
     BuildAppleTalk();
     BuildMSNetwork();
     Put("PrintService.bPrinterService", 0x010001, "PrinterService");
+    if (m_pSnmp != nullptr) BuildSnmp();
+  }
+
+  // The value of row dwID at instance n (0: the first), or null.
+  const SnmpValue* Object(DWORD dwID, size_t n = 0) const {
+    auto it = m_pSnmp->find(dwID);
+    return it != m_pSnmp->end() && n < it->second.size() ? &it->second[n] : nullptr;
+  }
+  // An INTEGER's value (two's complement, as a 32-bit number).
+  static unsigned long IntegerOf(const SnmpValue& v) {
+    unsigned long n = (!v.value.empty() && (v.value[0] & 0x80)) ? ~0ul : 0;
+    for (BYTE b : v.value) n = n << 8 | b;
+    return n & 0xFFFFFFFFul;
+  }
+  // The member at strPath from an object; false when the card has none.
+  bool PutObject(const std::string& strPath, DWORD dwID, size_t n = 0) {
+    const SnmpValue* p = Object(dwID, n);
+    if (p == nullptr) return false;
+    const zevotool::DETAIL_MEMBER& m = *Member(strPath);
+    if (p->bType == 0x02) {
+      const unsigned long v = IntegerOf(*p);
+      if (m.eKind == zevotool::DetailKind::Int) {
+        Set(strPath, static_cast<int>(static_cast<long>(static_cast<int32_t>(v))));
+      } else if (m.eKind == zevotool::DetailKind::Bool) {
+        Set(strPath, v != 0);
+      } else {
+        Set(strPath, m.nSize == 1 ? (v & 0xFF) : v);
+      }
+    } else {
+      SetBytes(strPath, p->value);
+    }
+    return true;
+  }
+
+  void BuildSnmp() {
+    const std::string l = "Information.Basic.Location.";
+    if (PutObject(l + "cSysLocation", 28)) {
+      Set(l + "IsSupport", true);
+      const SnmpValue* pId = Object(29);
+      bool fMax128 = false;
+      if (pId != nullptr && pId->value.size() > 10) {
+        const std::string text(pId->value.begin(), pId->value.end());
+        size_t i = 10;
+        while (i < text.size() && !std::isalnum(static_cast<unsigned char>(text[i]))) ++i;
+        fMax128 = i < text.size() && (text.find("NW1", i) != std::string::npos ||
+                                      text.find("NW2", i) != std::string::npos);
+      }
+      Set(l + "IsMax128Chars", fMax128);
+    }
+    if (!Rev('I') && PutObject("TCPIP.Rendezvous.bKalRendezvousEnable", 19)) {
+      Set("TCPIP.Rendezvous.IsSupportGroup", true);
+    }
+    if (PutObject("TCPIP.UPnP.bEnableSSDP", 17)) {
+      Set("TCPIP.UPnP.IsSupportGroup", true);
+      PutObject("TCPIP.UPnP.cSsdpFriendlyName", 18);
+    }
+    const SnmpValue* pCapability = Object(14);
+    if (pCapability != nullptr && (IntegerOf(*pCapability) & 0x04000000ul)) {
+      Set("TCPIP.IPP.IsSupportGroup", true);
+      PutObject("TCPIP.IPP.cIppSettingPortName", 16);
+      PutObject("TCPIP.IPP.cIppSettingPrtLocation", 15);
+    }
+    BuildSnmpGroup();
+    BuildTime();
+  }
+
+  // A trap entry from its three objects (enable, community, address) at
+  // instance n: true when all three were there.
+  bool PutTrap(const std::string& strEntry, const char* pszAddress, const DWORD (&ids)[3],
+               size_t n) {
+    if (!PutObject(strEntry + ".dwEnable", ids[0], n) ||
+        !PutObject(strEntry + ".cCommunityName", ids[1], n) ||
+        !PutObject(strEntry + "." + pszAddress, ids[2], n)) {
+      return false;
+    }
+    Set(strEntry + ".IsSupport", true);
+    return true;
+  }
+
+  void BuildSnmpGroup() {
+    if (!PutObject("SNMP.cCommunityName1", 0)) return;
+    Set("SNMP.IsSupportGroup", true);
+    PutObject("SNMP.cCommunityName2", 1);
+    int nIP = 0;
+    for (size_t i = 0; i < 4; ++i) {
+      if (!PutTrap("SNMP.IPTrap.Table[" + std::to_string(i) + "]", "bIPAddress", {3, 2, 4}, i)) {
+        break;
+      }
+      ++nIP;
+    }
+    if (nIP == 0) {
+      if (PutTrap("SNMP.IPTrap.Table[0]", "bIPAddress", {9, 5, 7}, 0)) ++nIP;
+      if (nIP == 1 && PutTrap("SNMP.IPTrap.Table[1]", "bIPAddress", {10, 6, 8}, 0)) ++nIP;
+    }
+    if (nIP > 0) Set("SNMP.IPTrap.IsSupport", true);
+    int nIPX = 0;
+    for (size_t i = 0; i < 4; ++i) {
+      if (!PutTrap("SNMP.IPXTrap.Table[" + std::to_string(i) + "]", "bIPXAddress", {12, 11, 13},
+                   i)) {
+        break;
+      }
+      ++nIPX;
+    }
+    if (nIPX > 0) Set("SNMP.IPXTrap.IsSupport", true);
+  }
+
+  void BuildTime() {
+    const SnmpValue* pSupport = Object(20);
+    if (pSupport == nullptr) return;
+    Set("Time.IsSupportGroup", true);
+    const unsigned long nSupport = IntegerOf(*pSupport) & 0xFF;
+    Set("Time.bTimeSetupSupport", nSupport);
+    PutObject("Time.bDateAndTime", 21);
+    PutObject("Time.nTimeDifference", 22);
+    if (nSupport & 1) {
+      PutObject("Time.bMinDateAndTime", 23);
+      PutObject("Time.bMaxDateAndTime", 24);
+    }
+    PutObject("Time.dwTimeServerEnable", 25);
+    PutObject("Time.cTimeServerAddress", 26);
+    PutObject("Time.dwTimeServerInterval", 27);
   }
 
   void BuildInformation() {
@@ -553,6 +706,7 @@ class ExpectedDetail {
   const ZEVOSDK::CSimStore& m_store;
   const bool m_fU;
   bool m_fSurvey = false;
+  const SnmpObjects* m_pSnmp = nullptr;
   json m_tree;
 };
 

@@ -236,6 +236,22 @@ class SnmpdPeer {
     return Fail(pError, "no free address 127.161.X.1:161 for snmpd");
   }
 
+  // Starts snmpd on the one loopback address given, such as a virtual
+  // card's own, so that the card answers LANX and SNMP from one address.
+  // False with a message when the address lies outside 127.0.0.0/8, is
+  // taken, or snmpd does not come up.
+  bool StartAt(const std::string& addr, std::string* pError) {
+    if (addr.compare(0, 4, "127.") != 0) return Fail(pError, "not a loopback address: " + addr);
+    char tmpl[] = "/tmp/zevo-snmpd-XXXXXX";
+    if (!mkdtemp(tmpl)) return Fail(pError, std::string("mkdtemp: ") + std::strerror(errno));
+    m_strDir = tmpl;
+    if (!IsFree(addr)) return Fail(pError, addr + ":161 is taken");
+    bool fTaken = false;
+    if (!WriteConfig(addr, pError) || !Spawn(&fTaken, pError)) return false;
+    m_strAddress = addr;
+    return true;
+  }
+
   // Ends the agent with SIGKILL: it keeps nothing worth a clean shut-down
   // (its state directory goes with the peer), and unlike SIGTERM nothing the
   // agent is doing at that moment can hold the kill up, so that the waits

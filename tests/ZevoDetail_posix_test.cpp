@@ -123,14 +123,6 @@ class ZevoDetailTest : public ::testing::TestWithParam<size_t> {
     return n;
   }
 
-  static void ExpectSameTree(const json& got, const json& want) {
-    std::vector<std::string> diffs;
-    zevotest::DiffTrees(got, want, "", &diffs);
-    std::string text;
-    for (const std::string& s : diffs) text += "\n  " + s;
-    EXPECT_TRUE(diffs.empty()) << diffs.size() << " members differ:" << text;
-  }
-
   SIM_FLEET_CONFIG m_cfg;
   std::unique_ptr<CSimFleet> m_pFleet;
 };
@@ -147,7 +139,7 @@ TEST_P(ZevoDetailTest, JsonEqualsTheCardsOwnSettings) {
   ASSERT_EQ(r.nStatus, 0) << r.strOut;
   const json got = json::parse(r.strOut, nullptr, false);
   ASSERT_TRUE(got.is_object()) << r.strOut;
-  ExpectSameTree(got, expected.Detail());
+  EXPECT_TRUE(zevotest::SameTree(got, expected.Detail()));
 
   if (c.wWireless == 0) return;
   // The survey read comes after a detail read of its own and asks the
@@ -158,7 +150,7 @@ TEST_P(ZevoDetailTest, JsonEqualsTheCardsOwnSettings) {
   ASSERT_EQ(w.nStatus, 0) << w.strOut;
   const json gotWireless = json::parse(w.strOut, nullptr, false);
   ASSERT_TRUE(gotWireless.is_object()) << w.strOut;
-  ExpectSameTree(gotWireless, expected.Wireless());
+  EXPECT_TRUE(zevotest::SameTree(gotWireless, expected.Wireless()));
   if (dwSurvey != 0) {
     EXPECT_EQ(Answered(i, dwSurvey), 2 * nBefore + 1);
   }
