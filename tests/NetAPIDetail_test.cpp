@@ -264,3 +264,37 @@ TEST_F(NetAPIDetailTest, RequestsRunningWhenTheFacadeGoes) {
   Advance(10 * kAttemptMs);
   EXPECT_TRUE(m_delivered.empty());
 }
+
+// An engine that cannot start: its error comes back at once, no callback
+// follows, the copy is freed (the leak check sees it) and the
+// application's record stays as it was.
+TEST_F(NetAPIDetailTest, AnEngineThatCannotStartEndsTheRequestAtOnce) {
+  FakeCard wireless = Card(1, '4');
+  wireless.reply.physicalType = 2;
+  FakeLAN::Get().AddCard(wireless);
+  Discover();
+  ASSERT_EQ(m_cards.size(), 1u);
+  ASSERT_EQ(StartGetDetail(m_cards[0]), ZEVO_RESULT_START);
+  AnswerAll();
+  ASSERT_EQ(m_delivered.size(), 1u);
+  std::unique_ptr<CDetailInfo> own(m_delivered[0].pDetail);
+  m_pOwnDetail = own.get();
+  m_delivered.clear();
+
+  const DETAIL_PARAM before = own->m_Param;
+  const int nPackets = static_cast<int>(zevotest::ProbeInfoView(own.get()).m_PacketList.GetCount());
+  FakeLAN::Get().fFailCardCreate = true;
+  const size_t nSent = FakeLAN::Get().sent.size();
+  const ZEVO_RESULT detail = StartGetDetail(m_cards[0]);
+  const ZEVO_RESULT survey =
+      m_pAPI->GetWirelessInfo(OnDetail, reinterpret_cast<LONG_PTR>(this), own.get());
+  for (ZEVO_RESULT result : {detail, survey}) {
+    EXPECT_NE(result, ZEVO_RESULT_START);
+    EXPECT_NE(result, ZEVO_RESULT_DONE);
+  }
+  Advance(10 * kAttemptMs);
+  EXPECT_TRUE(m_delivered.empty());
+  EXPECT_EQ(FakeLAN::Get().sent.size(), nSent);
+  EXPECT_EQ(std::memcmp(&own->m_Param, &before, sizeof(before)), 0);
+  EXPECT_EQ(static_cast<int>(zevotest::ProbeInfoView(own.get()).m_PacketList.GetCount()), nPackets);
+}
