@@ -47,7 +47,8 @@ const char kDumpErr[] = "TQUtil.DLL ZEVO_TqDump() err \r\n";
 // The process-wide trace state, zero-initialised.
 struct TRACE_STATE {
   std::atomic<HANDLE> hLock;
-  int fDisabled;
+  // Once set never cleared; read without the lock (see CTraceCall).
+  std::atomic<int> fDisabled;
   int fConfigRead;
   char szRoot[kPathSize];
   char szGlobalFlag[kSwitchSize];
@@ -244,7 +245,12 @@ void ReportFault(const char* pszText) { ZevoMessageBox(pszText, nullptr, MB_OK);
 class CTraceCall {
  public:
   explicit CTraceCall(DWORD dwLevel) : m_hLock(g_trace.hLock.load()), m_dwOutputs(0) {
-    if (m_hLock == nullptr || !CTraceOutput::AcquireLock(m_hLock)) {
+    // A disabled trace stays disabled for the process and lets nothing
+    // through, so its calls skip the lock: the library traces every function
+    // it enters, and a lock round trip (a process-shared one on POSIX) for
+    // each of those lines would cost more than the work they describe.
+    if (m_hLock == nullptr || g_trace.fDisabled.load() != 0 ||
+        !CTraceOutput::AcquireLock(m_hLock)) {
       m_hLock = nullptr;
       return;
     }
