@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run: installs what is missing, builds the default and asan
-# presets and runs every test in both, checks the installed package, runs a
-# short discovery benchmark (the default preset builds bench/), then
+# presets and runs every test in both, checks the installed package, runs
+# short discovery benchmarks (the default preset builds bench/), then
 # cross-builds the Windows
 # libraries with the mingw preset. Exits non-zero on any failure.
 set -euo pipefail
@@ -25,6 +25,8 @@ for preset in default asan; do
     # working (loopback only; it measures, it asserts no time).
     echo "=== default: discovery benchmark, short run" >&2
     build/default/bin/bench_discovery --cards 200 --runs 1 --spread-us 20 >/dev/null
+    # The same for `zevo probe` against a small fleet (bench_probe).
+    build/default/bin/bench_probe --cards 20 --runs 1 --one-runs 1 >/dev/null
     echo "=== default: SNMP traffic check (tshark)" >&2
     scripts/snmp-capture.sh build/default
   fi
