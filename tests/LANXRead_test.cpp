@@ -66,6 +66,14 @@ const Card kNothing = {"broadcast, revision E, nothing", 'E', 0x0, 0, 1, 0, 1};
 const Card kUnicastScanner = {"unicast, revision G, category-4 device", '2', 0x1, 0x8, 0, 1, 1};
 const Card kUnicastAppleTalk = {"unicast, revision 9, AppleTalk", '9', 0x4, 0x1, 0, 1, 1};
 const Card kUnicastNetWare = {"unicast, revision E, NetWare", 'E', 0x3, 0x1, 1, 1, 1};
+const Card kBroadcastNetWare = {"broadcast, revision E, NetWare", 'E', 0x3, 0x1, 1, 0, 1};
+const Card kOldWireless = {"broadcast, revision D, wireless", 'D', 0x1, 0x1, 2, 0, 1};
+const Card kUnicastFDevices = {"unicast, revision F, category-4 and shared devices",
+                               '1', 0x1, 0x18, 0, 1, 1};
+const Card kUnicastGDevices = {"unicast, revision G, POS, category-4 and shared devices",
+                               '2', 0x1, 0x1C, 1, 1, 1};
+const Card kBroadcastIDevices = {"broadcast, revision I, AppleTalk, wireless, devices 4, 8, 16",
+                                 '4', 0x4, 0x1C, 2, 0, 1};
 
 }  // namespace
 
@@ -90,6 +98,11 @@ TEST(LANXReadTables, RequestsByCard) {
       {kList, &kUnicastScanner, {"00-0005 Q", "00-0010 Q", "04-0000 Q"}},
       {kList, &kUnicastAppleTalk, {"00-0005 Q"}},
       {kList, &kUnicastNetWare, {"00-0010 Q", "01-0021 Q"}},
+      {kList, &kBroadcastNetWare, {"00-0010 P"}},
+      {kList, &kOldWireless, {"00-0010 P"}},
+      {kList, &kUnicastFDevices, {"00-0005 Q", "00-0010 Q"}},
+      {kList, &kUnicastGDevices, {"00-0005 Q", "00-0010 Q", "04-0000 Q"}},
+      {kList, &kBroadcastIDevices, {"03-0001 P", "04-0000 P", "05-0000 P"}},
 
       {kDetail,
        &kUnicastEverything,
@@ -111,6 +124,11 @@ TEST(LANXReadTables, RequestsByCard) {
        &kUnicastNetWare,
        {"00-0000 Q", "00-0010 Q", "00-0020 Q", "00-0021 Q", "00-0022 Q", "01-0000 Q", "01-0001 Q",
         "01-0021 Q", "01-0022 Q"}},
+      {kDetail, &kBroadcastNetWare, {"00-0000 P", "00-0010 P", "01-0001 P"}},
+      {kDetail, &kOldWireless, {"00-0000 P", "00-0010 P"}},
+      {kDetail, &kUnicastFDevices, {"00-0000 Q", "00-0010 Q", "05-0000 Q", "05-0010 Q"}},
+      {kDetail, &kUnicastGDevices, {"00-0000 Q", "00-0010 Q", "05-0000 Q", "05-0010 Q"}},
+      {kDetail, &kBroadcastIDevices, {"00-0000 P", "00-0050 P", "05-0000 P"}},
 
       {kPrinter, &kUnicastEverything, {"00-0010 Q", "00-0011 Q", "00-0040 Q"}},
       {kPrinter, &kBroadcastWireless, {"00-0010 P"}},
@@ -391,6 +409,31 @@ TEST_F(LANXEngineTest, GetDetailEndsWithASkipped0041) {
   Advance(3000);
   EXPECT_EQ(Results(), std::vector<ZEVO_RESULT>({ZEVO_RESULT_DONE}));
   EXPECT_FALSE(detail.Supports0041());
+  EXPECT_EQ(m_pLANX->m_pNetSub, nullptr);
+}
+
+// The resends belong to the whole operation: once an earlier request has
+// spent them, an unanswered 00-0041 is skipped at its first time-out, and
+// the next request that times out ends the operation.
+TEST_F(LANXEngineTest, GetDetailSkips0041AtOnceWhenTheResendsAreSpent) {
+  m_option.SetMaxRetry(1);
+  auto card = Make(kBroadcastWireless);
+  DetailView detail(card.get());
+  ASSERT_EQ(m_pLANX->GetDetail(RecordOutcome, 0, &detail), ZEVO_RESULT_START);
+  Advance(2500);  // 00-0000: 5 s over 2 attempts; the one resend
+  ASSERT_EQ(SentNames(), Names({"00-0000 P", "00-0000 P"}));
+  Receive(ProbeReply(ReplyOf(kBroadcastWireless)));
+  Receive(SupportIP(0x0000));
+  ASSERT_EQ(SentNames(2), Names({"00-0010 P", "00-0041 P"}));
+  Advance(1499);  // 00-0041: (max(5 - 6, 0) + 3) s over 2 attempts
+  EXPECT_EQ(Wire().sent.size(), 4u);
+  Advance(1);
+  ASSERT_EQ(SentNames(4), Names({"00-0050 P"}));  // skipped, not sent again
+  EXPECT_FALSE(detail.Supports0041());
+  EXPECT_TRUE(Outcomes().empty());
+  Advance(2500);
+  EXPECT_EQ(Wire().sent.size(), 5u);
+  EXPECT_EQ(Results(), std::vector<ZEVO_RESULT>({ZEVO_RESULT_TIMEOUT}));
   EXPECT_EQ(m_pLANX->m_pNetSub, nullptr);
 }
 

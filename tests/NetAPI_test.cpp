@@ -261,11 +261,17 @@ TEST_F(NetAPITest, CardsFoundAfterAFailedRetrievalAreDiscarded) {
   lan.AddCard(Card(2));
   StartProbe();
   lan.AnswerDiscovery();
+  // Card 1's engine could not open its endpoint; card 2, reported after
+  // that, was deleted at once and never asked anything.
   ASSERT_EQ(m_reported.size(), 1u);
   EXPECT_EQ(m_reported[0].strMAC, "");
-  EXPECT_NE(m_reported[0].result, ZEVO_RESULT_DONE);
-  EXPECT_NE(m_reported[0].result, ZEVO_RESULT_START);
+  EXPECT_EQ(m_reported[0].result, ZEVO_RESULT_RESOURCE_ERROR);
   EXPECT_EQ(m_pAPI->GetPendingProbeCount(), 0);
+  EXPECT_EQ(lan.CountSent(1, 0, 0x0010), 0);
+  EXPECT_EQ(lan.CountSent(2, 0, 0x0010), 0);
+  EXPECT_EQ(lan.CountSent(fakelan::kBroadcastCard, 0, 0x0010), 0);
+  Advance(60000);
+  EXPECT_EQ(m_reported.size(), 1u);
 
   // A new discovery takes cards again.
   lan.fFailCardCreate = false;

@@ -1,7 +1,8 @@
 // `zevo probe`: its JSON against a fleet of virtual cards on loopback, its
-// exit status when nothing answers, and its usage errors. Every run names
-// a loopback broadcast list, and the tests' environment holds the
-// transport to loopback destinations (ZEVO_UDP_LOOPBACK_ONLY).
+// exit status when nothing answers, and its usage errors; `zevo demo`, which
+// starts its own fleet. Every run names a loopback broadcast list (the demo
+// its fleet's own), and the tests' environment holds the transport to
+// loopback destinations (ZEVO_UDP_LOOPBACK_ONLY).
 #ifdef ZEVO_TOOL_PROGRAM
 
 #include <gtest/gtest.h>
@@ -125,6 +126,45 @@ TEST(ZevoProbe, UsageErrorsExitWithTwo) {
   for (const char* pszArgs : cases) {
     EXPECT_EQ(Tool(std::string(pszArgs) + " 2>/dev/null").nStatus, 2) << pszArgs;
   }
+}
+
+// The demo starts `zevo-sim --count N` (the varied cards of the fleet
+// library, seed 1) and shows every card of it but the POS printers' in the
+// table and in the JSON; the table is followed by one card's settings.
+TEST(ZevoDemo, ShowsTheCardsOfItsFleet) {
+  SIM_FLEET_CONFIG cfg;
+  CSimFleetConfig::AddVaried(&cfg, 12);
+  std::vector<std::string> macs;
+  for (const SIM_CARD_DESC& d : cfg.cards) {
+    if ((d.dwSupportDevice & 0x4) == 0) macs.push_back(CSimValue::MACText(d.bMAC));
+  }
+  ASSERT_EQ(macs.size(), 11u) << "the fleet has a POS printer";
+
+  const ToolRun json = Tool("demo --count 12 -t 1 --json");
+  ASSERT_EQ(json.nStatus, 0) << json.strOut;
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(json.strOut, nullptr, false);
+  ASSERT_TRUE(j.is_array()) << json.strOut;
+  std::vector<std::string> shown;
+  for (const nlohmann::ordered_json& card : j) {
+    shown.push_back(card.value("mac", ""));
+    const std::string ip = card.value("ip", "");
+    EXPECT_EQ(ip.compare(0, 6, "127.0."), 0) << ip;
+  }
+  EXPECT_EQ(shown, macs);  // in the order of their MACs, as the fleet numbers them
+
+  const ToolRun table = Tool("demo --count 12 -t 1");
+  ASSERT_EQ(table.nStatus, 0) << table.strOut;
+  const std::string intro = "zevo demo: 12 virtual cards answering on 127.0.";
+  EXPECT_EQ(table.strOut.compare(0, intro.size(), intro), 0) << table.strOut;
+  for (const std::string& mac : macs) {
+    EXPECT_NE(table.strOut.find("\n" + mac + "  127.0."), std::string::npos) << mac;
+  }
+  EXPECT_NE(table.strOut.find("\n11 cards\n"), std::string::npos) << table.strOut;
+  EXPECT_NE(table.strOut.find("11 of the fleet's 12 cards reported"), std::string::npos)
+      << table.strOut;
+  // Then one card's settings, as `zevo detail` prints them.
+  EXPECT_NE(table.strOut.find("\nzevo demo: the settings of 000048"), std::string::npos)
+      << table.strOut;
 }
 
 #endif  // ZEVO_TOOL_PROGRAM
