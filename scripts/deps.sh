@@ -10,7 +10,9 @@ want=${1:-all}
 
 build_pkgs=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
             nlohmann-json3-dev libcli11-dev libsnmp-dev)
-mingw_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
+# wine64 runs the cross-built tests (scripts/wine-run.sh), the googletest
+# sources are built for them by the mingw preset.
+mingw_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine64)
 # Net-SNMP's agent and tools are the SNMP interop peer; tshark checks the
 # captured SNMP traffic.
 test_pkgs=(python3 iproute2 snmpd snmp tshark)

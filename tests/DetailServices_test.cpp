@@ -135,16 +135,18 @@ TEST(DetailNetWare, NDSContextAcrossBothValues) {
   }
 }
 
-// Characters outside ASCII follow the process's locale.
+// Characters outside ASCII follow the process's locale. The character is
+// outside Latin-1 as well, which the C locale of the Windows run-time passes
+// through unchanged (that of POSIX passes only ASCII).
 TEST(DetailNetWare, NDSContextInTheProcessEncoding) {
   DetailCard card;
-  card.Add(IPXReply()).Add(PrintServerReply(0xC0)).Add(NDSReply(u"K\u00F6ln"));
+  card.Add(IPXReply()).Add(PrintServerReply(0xC0)).Add(NDSReply(u"K\u0141ln"));
   std::setlocale(LC_ALL, "C");
   card.Detail().PacketToParamNetWare();
   EXPECT_STREQ(card.Param().NetWare.NDSPrintServer.cNDSContext, "K?ln");
   if (std::setlocale(LC_ALL, "C.UTF-8") != nullptr) {
     card.Detail().PacketToParamNetWare();
-    EXPECT_STREQ(card.Param().NetWare.NDSPrintServer.cNDSContext, "K\xC3\xB6ln");
+    EXPECT_STREQ(card.Param().NetWare.NDSPrintServer.cNDSContext, "K\xC5\x81ln");
     std::setlocale(LC_ALL, "C");
   }
 }

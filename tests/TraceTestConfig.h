@@ -1,4 +1,5 @@
-// Trace tests' fixture: a temporary registry file and log file, set up
+// Trace tests' fixture: a test registry of the process's own (a registry
+// file on POSIX, private keys on Windows) and a temporary log file, set up
 // before the first ZEVO_TqInit of the test's process (every test runs in a
 // process of its own, so the configuration is read afresh in each).
 #ifndef ZEVO_TESTS_TRACETESTCONFIG_H
@@ -8,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "TestPlatform.h"
 
 namespace zevotest {
 
@@ -33,73 +37,52 @@ struct TraceConfig {
   std::string skipKey;  // "(root)" or for example "\\Default\\Remote"
 };
 
-// Escapes a string for a .reg file.
-inline std::string RegQuote(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '\\' || c == '"') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-inline std::string RegDword(DWORD dw) {
-  char buf[32];
-  std::snprintf(buf, sizeof(buf), "dword:%08x", static_cast<unsigned int>(dw));
-  return buf;
-}
-
 class TraceFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = ::testing::TempDir() + "zevo_trace_XXXXXX";
-    char* dir = mkdtemp(&tmpl[0]);
-    ASSERT_NE(dir, nullptr);
-    m_dir = dir;
+    m_dir = MakeTempDirectory("zevo_trace_");
+    ASSERT_FALSE(m_dir.empty());
     m_regPath = m_dir + "/registry.reg";
     m_logPath = m_dir + "/trace.log";
-    setenv("ZEVO_REGISTRY", m_regPath.c_str(), 1);
+    ASSERT_TRUE(BeginTestRegistry(m_regPath));
   }
 
   void TearDown() override {
-    std::remove(m_regPath.c_str());
+    ClearTestRegistry(m_regPath);
     std::remove(m_logPath.c_str());
-    rmdir(m_dir.c_str());
+    RemoveTempDirectory(m_dir);
   }
 
-  static std::string Section(const TraceConfig& c, const std::string& sub) {
-    if (c.skipKey == (sub.empty() ? "(root)" : sub)) return std::string();
-    return "\r\n[HKEY_LOCAL_MACHINE\\" + c.root + sub + "]\r\n";
+  // Adds the key root + sub with its values, unless skipKey names it.
+  static void AddKey(std::vector<TestRegKey>* pKeys, const TraceConfig& c, const std::string& sub,
+                     std::vector<TestRegValue> values) {
+    if (c.skipKey == (sub.empty() ? "(root)" : sub)) return;
+    pKeys->push_back(TestRegKey{c.root + sub, std::move(values)});
   }
 
-  // Writes the registry file of the configuration (log file: m_logPath).
+  static TestRegValue RegText(const char* pszName, const std::string& text) {
+    return TestRegValue{pszName, false, text, 0};
+  }
+  static TestRegValue RegDword(const char* pszName, DWORD dw) {
+    return TestRegValue{pszName, true, std::string(), dw};
+  }
+
+  // Stores the registry of the configuration (log file: m_logPath).
   void WriteRegistry(const TraceConfig& c) {
-    std::string s = "REGEDIT4\r\n";
-    std::string sec = Section(c, "");
-    if (!sec.empty()) {
-      s += sec + "\"GlobalFlag\"=" + RegQuote(c.globalFlag) + "\r\n";
-      if (c.globalMask != 0) s += "\"GlobalMask\"=" + RegDword(c.globalMask) + "\r\n";
-      if (!c.headerOpen.empty()) s += "\"apHeader_1\"=" + RegQuote(c.headerOpen) + "\r\n";
-      if (!c.headerClose.empty()) s += "\"apHeader_2\"=" + RegQuote(c.headerClose) + "\r\n";
-      if (!c.separator.empty()) s += "\"dlmHeader\"=" + RegQuote(c.separator) + "\r\n";
-    }
-    sec = Section(c, "\\Default");
-    if (!sec.empty()) s += sec + "\"SetHeader\"=" + RegDword(c.setHeader) + "\r\n";
-    sec = Section(c, "\\Default\\Debugger");
-    if (!sec.empty()) s += sec + "\"Trace\"=" + RegQuote(c.debugger) + "\r\n";
-    sec = Section(c, "\\Default\\LogFile");
-    if (!sec.empty()) {
-      s += sec + "\"Trace\"=" + RegQuote(c.logFile) + "\r\n";
-      s += "\"Path\"=" + RegQuote(m_logPath) + "\r\n";
-    }
-    sec = Section(c, "\\Default\\EvenLog");
-    if (!sec.empty()) {
-      s += sec + "\"Trace\"=" + RegQuote(c.eventLog) + "\r\n";
-      s += "\"Level\"=" + RegDword(c.level) + "\r\n";
-      s += "\"SrcID\"=\"zevo-test\"\r\n";
-    }
-    s += Section(c, "\\Default\\Remote");
-    WriteFile(m_regPath, s);
+    std::vector<TestRegKey> keys;
+    std::vector<TestRegValue> root{RegText("GlobalFlag", c.globalFlag)};
+    if (c.globalMask != 0) root.push_back(RegDword("GlobalMask", c.globalMask));
+    if (!c.headerOpen.empty()) root.push_back(RegText("apHeader_1", c.headerOpen));
+    if (!c.headerClose.empty()) root.push_back(RegText("apHeader_2", c.headerClose));
+    if (!c.separator.empty()) root.push_back(RegText("dlmHeader", c.separator));
+    AddKey(&keys, c, "", root);
+    AddKey(&keys, c, "\\Default", {RegDword("SetHeader", c.setHeader)});
+    AddKey(&keys, c, "\\Default\\Debugger", {RegText("Trace", c.debugger)});
+    AddKey(&keys, c, "\\Default\\LogFile", {RegText("Trace", c.logFile), RegText("Path", m_logPath)});
+    AddKey(&keys, c, "\\Default\\EvenLog",
+           {RegText("Trace", c.eventLog), RegDword("Level", c.level), RegText("SrcID", "zevo-test")});
+    AddKey(&keys, c, "\\Default\\Remote", {});
+    ASSERT_TRUE(StoreTestRegistry(m_regPath, keys));
   }
 
   static void WriteFile(const std::string& path, const std::string& text) {
@@ -114,7 +97,7 @@ class TraceFixture : public ::testing::Test {
     return ss.str();
   }
 
-  bool LogExists() const { return access(m_logPath.c_str(), F_OK) == 0; }
+  bool LogExists() const { return PathExists(m_logPath); }
 
   std::string m_dir;
   std::string m_regPath;

@@ -1,6 +1,6 @@
-// CNetAPI: set-up, result codes, discovery and the list retrieval of the
-// cards found, against the fake LAN (tests/FakeCardLAN.h) and the manual
-// clock.
+// CNetAPI: set-up, discovery and the list retrieval of the cards found,
+// against the fake LAN (tests/FakeCardLAN.h) and the manual clock (POSIX
+// only; the result texts are in NetAPIResult_test.cpp).
 #include "api/NetAPI.h"
 
 #include <gtest/gtest.h>
@@ -103,28 +103,6 @@ class NetAPITest : public ::testing::Test {
 };
 
 }  // namespace
-
-TEST(NetAPIResultTest, TextsOfEveryCodeAndOfValuesOutside) {
-  const char* const texts[] = {"start",        "done",           "progress",
-                               "NetWare call", "timeout",        "not init",
-                               "parameter error", "resource error", "reply error",
-                               "password error",  "other locked",   "Network TWAIN error",
-                               "failed",          "busy",           "no address",
-                               "unknown"};
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_STREQ(CNetAPI::GetResultString(static_cast<ZEVO_RESULT>(i)), texts[i]) << i;
-  }
-  for (int v : {16, -1, 1000}) {
-    EXPECT_STREQ(CNetAPI::GetResultString(static_cast<ZEVO_RESULT>(v)), "unknown") << v;
-  }
-}
-
-TEST(NetAPIResultTest, NewPacketIsAPacketTheCallerFrees) {
-  std::unique_ptr<_PACKET> p(CNetAPI::NewPacket());
-  ASSERT_NE(p, nullptr);
-  p->dwLength = PACKET_DATA_SIZE;
-  p->bData[PACKET_DATA_SIZE - 1] = 0xFF;
-}
 
 TEST_F(NetAPITest, CallsBeforeInitializeAreRefused) {
   EXPECT_EQ(m_pAPI->Probe(OnProbe, 0, 1), ZEVO_RESULT_NOT_INIT);

@@ -1,7 +1,7 @@
 // CNetAPI's requests on one card's details, GetDetail and GetWirelessInfo,
 // against the fake LAN (tests/FakeCardLAN.h) and the manual clock: who owns
 // which record, the SNMP stage, failures, and requests still running when
-// the facade goes.
+// the facade goes. POSIX only, as the manual clock is.
 #include <gtest/gtest.h>
 
 #include <cstring>
