@@ -1,7 +1,7 @@
 // What the tests need from the operating system, one implementation file per
 // platform (TestPlatform_posix.cpp, TestPlatform_win32.cpp): temporary
-// directories, file checks, and the trace configuration of the test's own
-// process.
+// directories, file checks, process and thread ids, the environment, and the
+// trace configuration of the test's own process.
 //
 // The trace configuration lives where the library looks for it: in the
 // registry file named by ZEVO_REGISTRY on POSIX, in the registry on Windows.
@@ -26,6 +26,13 @@ std::string MakeTempDirectory(const char* pszPrefix);
 // Removes an empty directory made by MakeTempDirectory.
 void RemoveTempDirectory(const std::string& dir);
 bool PathExists(const std::string& path);
+
+// This process's and this thread's ids, as the trace header shows them.
+unsigned long CurrentProcessId();
+unsigned long CurrentThreadId();
+// Sets an environment variable of this process as std::getenv reads it, or
+// removes it when pszValue is null. On Windows an empty value removes it too.
+bool SetEnvironment(const char* pszName, const char* pszValue);
 
 // One value of a registry key: a string, or a DWORD when fDword is set.
 struct TestRegValue {

@@ -39,6 +39,14 @@ void RemoveTempDirectory(const std::string& dir) { rmdir(dir.c_str()); }
 
 bool PathExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+unsigned long CurrentProcessId() { return static_cast<unsigned long>(getpid()); }
+
+unsigned long CurrentThreadId() { return static_cast<unsigned long>(gettid()); }
+
+bool SetEnvironment(const char* pszName, const char* pszValue) {
+  return (pszValue != nullptr ? setenv(pszName, pszValue, 1) : unsetenv(pszName)) == 0;
+}
+
 bool BeginTestRegistry(const std::string& regPath) {
   return setenv("ZEVO_REGISTRY", regPath.c_str(), 1) == 0;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace zevotest {
 
@@ -40,6 +41,15 @@ void RemoveTempDirectory(const std::string& dir) { RemoveDirectoryA(dir.c_str())
 
 bool PathExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+unsigned long CurrentProcessId() { return GetCurrentProcessId(); }
+
+unsigned long CurrentThreadId() { return GetCurrentThreadId(); }
+
+bool SetEnvironment(const char* pszName, const char* pszValue) {
+  // The C run-time's copy of the environment is the one std::getenv reads.
+  return _putenv_s(pszName, pszValue != nullptr ? pszValue : "") == 0;
 }
 
 bool BeginTestRegistry(const std::string&) {

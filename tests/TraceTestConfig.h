@@ -37,6 +37,14 @@ struct TraceConfig {
   std::string skipKey;  // "(root)" or for example "\\Default\\Remote"
 };
 
+// A pointer as the C library's "%p" prints it, which the trace uses: "0x10"
+// and "(nil)" with glibc, sixteen hexadecimal digits on 64-bit Windows.
+inline std::string PointerText(const void* p) {
+  char sz[40];
+  std::snprintf(sz, sizeof(sz), "%p", p);
+  return sz;
+}
+
 class TraceFixture : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -51,6 +51,7 @@ TEST_F(LANXProbeTrace, DiscoveryAndPolling) {
   pos.supportDevice = 7;
   Bytes notProbe = ProbeReply(CardReply());
   notProbe[6] = 2;
+  const std::string nullText = PointerText(nullptr);
 
   ExpectInOrder({
       {"probe before set-up",
@@ -58,7 +59,7 @@ TEST_F(LANXProbeTrace, DiscoveryAndPolling) {
        {"CLANXProbe::Probe", "CLANXProbe::Probe\tnot initialize"}},
       {"polling before set-up",
        [&] { probe.Polling(IgnorePoll, 0, &udpCard); },
-       {"CLANXProbe::Polling\tnot initialize(loader=(nil), option=(nil))",
+       {"CLANXProbe::Polling\tnot initialize(loader=" + nullText + ", option=" + nullText + ")",
         "CLANXProbe::Polling\tresult=5"}},
       {"initialize",
        [&] { probe.Initialize(&option); },

@@ -1,11 +1,12 @@
+// Where the loader looks for modules when the options name no library path.
 #include "loader/ModuleDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "TestPlatform.h"
 #include "loader/NetSubLoader.h"
 #include "tests/ScopedTransport.h"
 #include "util/ZEVOOption.h"
@@ -26,15 +27,15 @@ std::unique_ptr<CNetSubLoader> MakeLoader(const char* pszLibraryPath) {
 
 // Where modules are looked for when the options name no library path.
 TEST(NetSubLoader, ModulePathFromTheEnvironment) {
-  ASSERT_EQ(unsetenv("ZEVO_MODULE_PATH"), 0);
+  ASSERT_TRUE(zevotest::SetEnvironment("ZEVO_MODULE_PATH", nullptr));
   const std::string strInstalled = DyloDefaultModuleDirectory();
   EXPECT_FALSE(strInstalled.empty());
-  ASSERT_EQ(setenv("ZEVO_MODULE_PATH", "", 1), 0);
+  ASSERT_TRUE(zevotest::SetEnvironment("ZEVO_MODULE_PATH", ""));
   EXPECT_EQ(DyloDefaultModuleDirectory(), strInstalled) << "empty means unset";
 
   CProtocolType udp;
   udp.SetProtocolType(PROTOCOL_UDP);
-  ASSERT_EQ(setenv("ZEVO_MODULE_PATH", ZEVO_TEST_MODULE_DIR, 1), 0);
+  ASSERT_TRUE(zevotest::SetEnvironment("ZEVO_MODULE_PATH", ZEVO_TEST_MODULE_DIR));
   auto found = MakeLoader(nullptr);
   EXPECT_EQ(found->Load(&udp), DYLO_RESULT_LOADED);
 
@@ -42,7 +43,7 @@ TEST(NetSubLoader, ModulePathFromTheEnvironment) {
   auto elsewhere = MakeLoader("/nonexistent-zevo-dir");
   EXPECT_EQ(elsewhere->Load(&udp), DYLO_RESULT_NOT_FOUND);
 
-  ASSERT_EQ(setenv("ZEVO_MODULE_PATH", "/nonexistent-zevo-dir", 1), 0);
+  ASSERT_TRUE(zevotest::SetEnvironment("ZEVO_MODULE_PATH", "/nonexistent-zevo-dir"));
   auto missing = MakeLoader(nullptr);
   EXPECT_EQ(missing->Load(&udp), DYLO_RESULT_NOT_FOUND);
 }

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "TestPlatform.h"
 
 using namespace ZEVOSDK;
 
@@ -14,13 +15,13 @@ namespace {
 // Each test is a process of its own, so the environment and the settings
 // start clean.
 TEST(UDPBroadcastConfig, ProgrammaticListBeforeEnvironmentBeforeDefault) {
-  unsetenv(CUDPBroadcastConfig::kListVariable);
+  zevotest::SetEnvironment(CUDPBroadcastConfig::kListVariable, nullptr);
   EXPECT_EQ(CUDPBroadcastConfig::GetList(), "@LOCAL");
 
-  setenv(CUDPBroadcastConfig::kListVariable, "", 1);
+  zevotest::SetEnvironment(CUDPBroadcastConfig::kListVariable, "");
   EXPECT_EQ(CUDPBroadcastConfig::GetList(), "@LOCAL");
 
-  setenv(CUDPBroadcastConfig::kListVariable, "127.0.9.255", 1);
+  zevotest::SetEnvironment(CUDPBroadcastConfig::kListVariable, "127.0.9.255");
   EXPECT_EQ(CUDPBroadcastConfig::GetList(), "127.0.9.255");
 
   ASSERT_TRUE(CUDPBroadcastConfig::SetList("127.0.8.255,@IF(lo)"));
@@ -43,7 +44,7 @@ TEST(UDPBroadcastConfig, ProgrammaticListBeforeEnvironmentBeforeDefault) {
 }
 
 TEST(UDPBroadcastConfig, AnInvalidEnvironmentTextIsReportedNotReplaced) {
-  setenv(CUDPBroadcastConfig::kListVariable, "127.0.9.255;127.0.8.255", 1);
+  zevotest::SetEnvironment(CUDPBroadcastConfig::kListVariable, "127.0.9.255;127.0.8.255");
   std::vector<CUDPBroadcastConfig::Entry> entries;
   std::string strText;
   EXPECT_FALSE(CUDPBroadcastConfig::GetEntries(&entries, &strText));
@@ -63,15 +64,15 @@ TEST(UDPBroadcastConfig, LoopbackOnlyGuard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pszValue != nullptr ? c.pszValue : "(unset)");
     if (c.pszValue == nullptr) {
-      unsetenv(CUDPBroadcastConfig::kLoopbackOnlyVariable);
+      zevotest::SetEnvironment(CUDPBroadcastConfig::kLoopbackOnlyVariable, nullptr);
     } else {
-      setenv(CUDPBroadcastConfig::kLoopbackOnlyVariable, c.pszValue, 1);
+      zevotest::SetEnvironment(CUDPBroadcastConfig::kLoopbackOnlyVariable, c.pszValue);
     }
     EXPECT_EQ(CUDPBroadcastConfig::IsLoopbackOnly() != FALSE, c.fOn);
     EXPECT_TRUE(CUDPBroadcastConfig::IsAllowedDestination(bLoopback));
     EXPECT_EQ(CUDPBroadcastConfig::IsAllowedDestination(bOther) != FALSE, !c.fOn);
   }
-  unsetenv(CUDPBroadcastConfig::kLoopbackOnlyVariable);
+  zevotest::SetEnvironment(CUDPBroadcastConfig::kLoopbackOnlyVariable, nullptr);
   CUDPBroadcastConfig::SetLoopbackOnly(TRUE);
   EXPECT_TRUE(CUDPBroadcastConfig::IsLoopbackOnly());
   EXPECT_FALSE(CUDPBroadcastConfig::IsAllowedDestination(bOther));
