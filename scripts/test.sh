@@ -2,8 +2,9 @@
 # The whole test run: installs what is missing, builds the default and asan
 # presets and runs every test in both, checks the installed package, runs
 # short discovery benchmarks (the default preset builds bench/), then
-# cross-builds the Windows
-# libraries with the mingw preset. Exits non-zero on any failure.
+# cross-builds the Windows libraries, tools and test program with the mingw
+# preset (scripts/wine-test.sh runs those tests under Wine). Exits non-zero on
+# any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The Windows test run: installs what is missing, cross-builds the mingw
+# preset (libraries, tools and the test program) and runs every test under
+# Wine, in the build's own prefix (build/mingw/wineprefix, made on the first
+# run). Exits non-zero on any failure.
+#
+#   scripts/wine-test.sh [--fresh]     (--fresh: a new prefix first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc 2>/dev/null || echo 2)
+
+scripts/deps.sh mingw
+
+echo "=== mingw: cross-build" >&2
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw -j "$jobs"
+
+prefix=$(sed -n 's/^ZEVO_WINEPREFIX:PATH=//p' build/mingw/CMakeCache.txt)
+if [ "${1:-}" = --fresh ] && [ -n "$prefix" ]; then
+  scripts/wine-run.sh "$prefix" --stop
+  rm -rf "$prefix" "$prefix.lock"
+fi
+
+echo "=== mingw: tests under Wine" >&2
+ctest --preset mingw -j "$jobs"
+scripts/wine-run.sh "$prefix" --stop
