@@ -32,8 +32,8 @@
 //                   (SECONDS in all, over its resends) and the card is
 //                   fetched again by broadcast;
 //   SNMP mark       its name marks the SNMP list objects, so the SNMP stage
-//                   follows the LANX one; the virtual cards have no SNMP
-//                   agent, so that stage times out and the card is fetched
+//                   follows the LANX one; the fleets here run without SNMP
+//                   agents, so that stage times out and the card is fetched
 //                   again by broadcast.
 // With the per-protocol limit L of concurrent list retrievals (16 for UDP,
 // CProtocolType::GetMaxInstance), the ideal for n plain cards is
@@ -157,6 +157,7 @@ void __stdcall OnOneCard(ZEVO_RESULT result, LONG_PTR lParam, CProbeInfo* pCard)
 // to the card's probe callback. False when a run did not report the card.
 bool TimeOneCard(const SIM_CARD_DESC& d, int nTimeout, int nRuns, std::vector<double>* pMs) {
   SIM_FLEET_CONFIG config;
+  config.wSnmpPort = 0;  // as in the fleets measured (RunFleet)
   config.cards.push_back(d);
   CSimFleet fleet(config);
   std::string strError;
@@ -346,7 +347,11 @@ bool RunFleet(const SIM_FLEET_CONFIG& config, int nRuns, int nTimeout, FLEET_RES
   pResult->nReportable = nCards - pResult->nKind[KIND_POS];
   pResult->nFewest = pResult->nReportable;
 
-  CSimFleet fleet(config);
+  // Without SNMP agents: an SNMP-marked card's SNMP stage times out, which
+  // is the kind of card this benchmark times apart.
+  SIM_FLEET_CONFIG withoutAgents = config;
+  withoutAgents.wSnmpPort = 0;
+  CSimFleet fleet(withoutAgents);
   std::string strError;
   if (!fleet.Start(&strError)) {
     std::fprintf(stderr, "fleet of %zu: %s\n", nCards, strError.c_str());

@@ -5,6 +5,7 @@
 
 #include "sim/SimBase64.h"
 #include "sim/SimDefaults.h"
+#include "sim/SimSnmpAgent.h"
 #include "sim/SimValue.h"
 
 namespace ZEVOSDK {
@@ -128,6 +129,8 @@ bool CSimCard::Build(int64_t nowMs, std::string* pError) {
   if (!ApplyJson(m_desc.settings, &store, pError)) return false;
   for (DWORD key : m_desc.unsupported) store.Remove(SimKeyCategory(key), SimKeyCode(key));
   m_settings = store;
+  if (!m_snmp.Build(m_desc, m_settings, nowMs, pError)) return false;
+  m_snmpFactory = m_snmp;
   m_strPassword = m_desc.strPassword;
   if (!m_desc.strLockHolder.empty() && m_desc.nLockSeconds > 0) {
     m_fSession = true;
@@ -226,6 +229,7 @@ WORD CSimCard::HandleLock(const std::vector<BYTE>& data, const std::string& send
       }
       if (mode == 0xFE) {
         m_settings = m_factory;
+        m_snmp.ResetObjects(m_snmpFactory);
         m_strPassword = m_desc.strFactoryPassword;
         *pNote += ": factory reset";
       } else {
@@ -295,6 +299,55 @@ void CSimCard::SpoilMAC(BYTE bCategory, WORD wCode, bool fReply, std::vector<BYT
   if (row && row->dwOffset + 6 <= pData->size()) (*pData)[row->dwOffset + 5] ^= 0xFF;
 }
 
+bool CSimCard::IsSnmpCapable(const SIM_CARD_DESC& d) {
+  const std::string name = d.strNICName.substr(0, 32);
+  size_t nSuffix = 0;
+  if (!d.fShortProbe) {
+    char sz[16];
+    nSuffix = (size_t)std::snprintf(sz, sizeof sz, "%X", (unsigned)d.dwSupportDevice);
+  }
+  return name.size() >= nSuffix + 2 && name.compare(name.size() - nSuffix - 2, 2, "SN") == 0;
+}
+
+SIM_SNMP_CONTEXT CSimCard::SnmpContext(int64_t nowMs) {
+  ExpireSession(nowMs);
+  SIM_SNMP_CONTEXT ctx;
+  ctx.pSettings = &m_settings;
+  ctx.pPending = m_fSession ? &m_session.pending : nullptr;
+  ctx.nNowMs = nowMs;
+  return ctx;
+}
+
+SIM_OUTCOME CSimCard::HandleSnmp(const BYTE* p, size_t n, int64_t nowMs) {
+  SIM_OUTCOME out;
+  out.strRequest = "SNMP:?";
+  out.cType = '-';
+  if (!IsSnmpCapable()) {
+    out.strNote = "no SNMP agent";
+    return out;
+  }
+  if (IsRebooting(nowMs)) {
+    out.strNote = "restarting";
+    return out;
+  }
+  if (m_desc.faults.dLoss > 0 && std::uniform_real_distribution<double>(0, 1)(m_rng) <
+                                     m_desc.faults.dLoss) {
+    out.strNote = "lost";
+    return out;
+  }
+  CSimSnmpAgent::OUTCOME a = CSimSnmpAgent::Handle(m_snmp, SnmpContext(nowMs), p, n);
+  out.strRequest = a.strRequest;
+  out.strNote = a.strNote;
+  if (a.reply.empty()) return out;
+  out.nResult = a.nStatus;
+  SIM_REPLY r;
+  r.frame = a.reply;
+  r.nDelayMs = m_desc.faults.nDelayMs;
+  out.replies.push_back(r);
+  if (m_desc.faults.fDuplicate) out.replies.push_back(r);
+  return out;
+}
+
 SIM_OUTCOME CSimCard::Handle(const BYTE* p, size_t n, const std::string& sender, bool fBroadcast,
                              int64_t nowMs) {
   SIM_OUTCOME out;
@@ -329,8 +382,8 @@ SIM_OUTCOME CSimCard::Handle(const BYTE* p, size_t n, const std::string& sender,
     out.strNote = "not known to this card: no answer";
     return out;
   }
-  if (m_desc.faults.dLoss > 0 && std::uniform_real_distribution<double>(0, 1)(m_rng) <
-                                     m_desc.faults.dLoss) {
+  if (m_desc.faults.dLoss > 0 &&
+      std::uniform_real_distribution<double>(0, 1)(m_rng) < m_desc.faults.dLoss) {
     out.strNote = "lost";
     return out;
   }

@@ -38,6 +38,11 @@
 // - Cards of encryption mode 1, type 1, revision 'E' or later decipher every
 //   request but 00-0000 and encipher their replies (key: their MAC); a card
 //   of type 1 always deciphers 00-0052 and 00-0065.
+// - An SNMP-capable card (its name says so, IsSnmpCapable) answers SNMP v1
+//   with HandleSnmp from its SNMP objects (CSimSnmpMib), some of which are
+//   its LANX settings; it is silent while it restarts, and its loss, delay
+//   and duplicate faults apply. A factory reset restores its SNMP objects
+//   too.
 //
 // Not thread-safe: the fleet serialises calls.
 #ifndef ZEVO_SIM_SIMCARD_H
@@ -51,6 +56,7 @@
 
 #include "sim/SimCardDesc.h"
 #include "sim/SimFrame.h"
+#include "sim/SimSnmpMib.h"
 #include "sim/SimStore.h"
 
 namespace ZEVOSDK {
@@ -93,6 +99,20 @@ class CSimCard {
   SIM_OUTCOME Handle(const BYTE* p, size_t n, const std::string& sender, bool fBroadcast,
                      int64_t nowMs);
 
+  // Handles one SNMP datagram from sender ("ip:port"): what the agent
+  // (CSimSnmpAgent) answers, as replies the fleet sends from the card's SNMP
+  // socket. The request names "SNMP:GET", "SNMP:GETNEXT" or "SNMP:SET", the
+  // result is the error status.
+  SIM_OUTCOME HandleSnmp(const BYTE* p, size_t n, int64_t nowMs);
+  // Whether a card has an SNMP agent: its name carries "SN" just before the
+  // support-device word in hex (at its very end for an old card whose
+  // discovery reply has no support-device word), as discovery reads it.
+  static bool IsSnmpCapable(const SIM_CARD_DESC& desc);
+  bool IsSnmpCapable() const { return IsSnmpCapable(m_desc); }
+  CSimSnmpMib& Snmp() { return m_snmp; }
+  // The card state its SNMP objects read and write, at nowMs.
+  SIM_SNMP_CONTEXT SnmpContext(int64_t nowMs);
+
   const SIM_CARD_DESC& Desc() const { return m_desc; }
   SIM_FAULTS& Faults() { return m_desc.faults; }
   CSimStore& Settings() { return m_settings; }
@@ -134,6 +154,8 @@ class CSimCard {
   DWORD m_dwIP;
   CSimStore m_factory;
   CSimStore m_settings;
+  CSimSnmpMib m_snmp;
+  CSimSnmpMib m_snmpFactory;
   std::string m_strPassword;
   bool m_fSession = false;
   SESSION m_session;

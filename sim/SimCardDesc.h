@@ -78,8 +78,12 @@ struct SIM_CARD_DESC {
 
   SIM_FAULTS faults;
 
-  // Reserved for the card's SNMP agent (objects, communities); kept as given.
+  // The card's SNMP agent (CSimSnmpMib): "snmp" changes its objects
+  // (communities, trap form, clock, objects by identifier); strCommunity is
+  // its read and write community where "snmp" names none. Only a card whose
+  // name marks it SNMP-capable runs an agent (CSimCard::IsSnmpCapable).
   nlohmann::json snmp = nlohmann::json::object();
+  std::string strCommunity = "quill";
 };
 
 }  // namespace ZEVOSDK

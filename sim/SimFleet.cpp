@@ -24,6 +24,8 @@ constexpr DWORD kLoopbackMask = 0xFF000000;
 // epoll tags beside the card indexes.
 constexpr uint64_t kTagWake = ~0ull;
 constexpr uint64_t kTagTimer = ~0ull - 1;
+// The SNMP socket of card i is tagged kTagSnmp + i.
+constexpr uint64_t kTagSnmp = 1ull << 32;
 
 int64_t SteadyNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -65,8 +67,9 @@ struct CSimFleet::IMPL {
   int nTimer = -1;  // timerfd: the first pending reply is due
   std::vector<int> cardSockets;
   std::vector<DWORD> cardAddresses;
-  int nBroadcast = -1;  // 127.0.N.255
-  int nStray = -1;      // 127.0.N.0, source of wrong-source replies
+  std::vector<int> snmpSockets;  // per card: its SNMP socket, -1 without an agent
+  int nBroadcast = -1;           // 127.0.N.255
+  int nStray = -1;               // 127.0.N.0, source of wrong-source replies
   std::priority_queue<PENDING_REPLY, std::vector<PENDING_REPLY>, std::greater<PENDING_REPLY>>
       pending;
   uint64_t nSeq = 0;
@@ -144,7 +147,8 @@ bool CSimFleet::BindAll(int nSubnet, std::string* pError) {
   IMPL& m = *m_impl;
   const WORD port = m_config.wPort;
   auto fail = [&](const std::string& what, DWORD a) {
-    *pError = what + " " + AddressText(a) + ":" + std::to_string(port) + ": " + std::strerror(errno);
+    *pError =
+        what + " " + AddressText(a) + ":" + std::to_string(port) + ": " + std::strerror(errno);
     CloseAll();
     return false;
   };
@@ -162,7 +166,41 @@ bool CSimFleet::BindAll(int nSubnet, std::string* pError) {
     m.cardAddresses[i] = a;
     if ((m.cardSockets[i] = BindLoopback(a, port)) < 0) return fail("cannot bind", a);
   }
+  if (!BindSnmp(pError)) {
+    CloseAll();
+    return false;
+  }
   m_nSubnet = nSubnet;
+  return true;
+}
+
+bool CSimFleet::BindSnmp(std::string* pError) {
+  IMPL& m = *m_impl;
+  const WORD port = m_config.wSnmpPort;
+  m.snmpSockets.assign(m.cardAddresses.size(), -1);
+  m_strSnmpUnavailable.clear();
+  if (port == 0) {
+    m_strSnmpUnavailable = "no SNMP port configured";
+    return true;
+  }
+  bool fFirst = true;
+  for (size_t i = 0; i < m.cardAddresses.size(); ++i) {
+    if (!CSimCard::IsSnmpCapable(m_config.cards[i])) continue;
+    const DWORD a = m.cardAddresses[i];
+    const int s = BindLoopback(a, port);
+    if (s < 0 && (errno == EACCES || errno == EPERM) && fFirst) {
+      m_strSnmpUnavailable =
+          "port " + std::to_string(port) + " needs root: " + std::strerror(errno);
+      return true;
+    }
+    if (s < 0) {
+      *pError = "cannot bind " + AddressText(a) + ":" + std::to_string(port) + ": " +
+                std::strerror(errno);
+      return false;
+    }
+    m.snmpSockets[i] = s;
+    fFirst = false;
+  }
   return true;
 }
 
@@ -201,7 +239,11 @@ bool CSimFleet::Start(std::string* pError) {
     *pError = "subnet must be 1 to 255 (0: the first free one)";
     return false;
   }
-  if (!RaiseDescriptorLimit(m_config.cards.size() + 5, pError)) return false;
+  size_t nSockets = m_config.cards.size() + 5;
+  if (m_config.wSnmpPort != 0) {
+    for (const SIM_CARD_DESC& d : m_config.cards) nSockets += CSimCard::IsSnmpCapable(d) ? 1 : 0;
+  }
+  if (!RaiseDescriptorLimit(nSockets, pError)) return false;
 
   bool fBound = false;
   if (m_config.nSubnet != 0) {
@@ -236,6 +278,8 @@ bool CSimFleet::Start(std::string* pError) {
   bool ok = watch(m.nWake, kTagWake) && watch(m.nTimer, kTagTimer) &&
             watch(m.nBroadcast, m_cards.size());
   for (size_t i = 0; ok && i < m.cardSockets.size(); ++i) ok = watch(m.cardSockets[i], i);
+  for (size_t i = 0; ok && i < m.snmpSockets.size(); ++i)
+    ok = m.snmpSockets[i] < 0 || watch(m.snmpSockets[i], kTagSnmp + i);
   if (!ok) {
     *pError = std::string("cannot watch the sockets: ") + std::strerror(errno);
     CloseAll();
@@ -266,11 +310,13 @@ void CSimFleet::CloseAll() {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
-  for (int& fd : m.cardSockets) {
-    if (fd >= 0) close(fd);
-    fd = -1;
+  for (std::vector<int>* v : {&m.cardSockets, &m.snmpSockets}) {
+    for (int& fd : *v) {
+      if (fd >= 0) close(fd);
+      fd = -1;
+    }
+    v->clear();
   }
-  m.cardSockets.clear();
   while (!m.pending.empty()) m.pending.pop();
 }
 
@@ -296,7 +342,11 @@ void CSimFleet::Run() {
         }
         continue;
       }
-      int fd = tag < m_cards.size() ? m.cardSockets[tag] : m.nBroadcast;
+      const bool fSnmp = tag >= kTagSnmp;
+      const size_t target = fSnmp ? (size_t)(tag - kTagSnmp) : (size_t)tag;
+      int fd = fSnmp                     ? m.snmpSockets[target]
+               : target < m_cards.size() ? m.cardSockets[target]
+                                         : m.nBroadcast;
       // Drain the socket, a bounded number of datagrams per wake-up so that
       // one busy socket does not starve the others.
       for (int d = 0; d < 256; ++d) {
@@ -305,7 +355,10 @@ void CSimFleet::Run() {
         ssize_t got = recvfrom(fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from),
                                &len);
         if (got < 0) break;
-        OnDatagram((size_t)tag, buf.data(), (size_t)got, &from);
+        if (fSnmp)
+          OnSnmpDatagram(target, buf.data(), (size_t)got, &from);
+        else
+          OnDatagram(target, buf.data(), (size_t)got, &from);
       }
     }
     SendDue();
@@ -338,10 +391,31 @@ void CSimFleet::OnDatagram(size_t nTarget, const BYTE* p, size_t n, const void* 
   }
 }
 
+void CSimFleet::OnSnmpDatagram(size_t nCard, const BYTE* p, size_t n, const void* pFrom) {
+  const sockaddr_in& from = *static_cast<const sockaddr_in*>(pFrom);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const int64_t now = m_clock->NowMs();
+  SIM_OUTCOME out = m_cards[nCard]->HandleSnmp(p, n, now);
+  SIM_LOG_ENTRY e;
+  e.nTimeMs = now;
+  e.nCard = (int)nCard;
+  e.strSender = PeerText(from);
+  e.strRequest = out.strRequest;
+  e.cType = out.cType;
+  e.nResult = out.nResult;
+  e.strNote = out.strNote;
+  m_log.Add(e);
+  for (const SIM_REPLY& r : out.replies) Send(m_impl->snmpSockets[nCard], r, &from, 0);
+}
+
 void CSimFleet::Reply(size_t nCard, const SIM_REPLY& r, const void* pTo, long long nExtraUs) {
   IMPL& m = *m_impl;
+  Send(r.fWrongSource ? m.nStray : m.cardSockets[nCard], r, pTo, nExtraUs);
+}
+
+void CSimFleet::Send(int s, const SIM_REPLY& r, const void* pTo, long long nExtraUs) {
+  IMPL& m = *m_impl;
   const sockaddr_in& to = *static_cast<const sockaddr_in*>(pTo);
-  int s = r.fWrongSource ? m.nStray : m.cardSockets[nCard];
   long long delayUs = (long long)r.nDelayMs * 1000 + nExtraUs;
   if (delayUs <= 0) {
     if (sendto(s, r.frame.data(), r.frame.size(), 0, reinterpret_cast<const sockaddr*>(&to),

@@ -22,6 +22,13 @@
 // returns true the sockets are bound, so a request sent from then on is
 // answered. Stop() (or the destructor) ends it.
 //
+// Each SNMP-capable card (CSimCard::IsSnmpCapable) also runs an SNMP v1
+// agent on its address and the configuration's SNMP port (161 unless told
+// otherwise, 0 for none); the others have no socket there. Port 161 needs
+// root: when it cannot be bound for lack of privilege the fleet runs
+// without agents and SnmpUnavailable() says why; any other bind failure
+// fails Start like the LANX sockets do.
+//
 // Cards are reached between Start and Stop only through WithCard, which
 // holds the fleet's lock while the function runs; the log may be read at any
 // time. Public functions may be called from any thread; Start and Stop from
@@ -81,6 +88,10 @@ class CSimFleet {
   // Datagrams the fleet could not send (a full socket buffer); 0 normally.
   unsigned long SendErrors() const { return m_nSendErrors.load(); }
 
+  // Why the cards have no SNMP agents (empty when they have them, after a
+  // successful Start).
+  const std::string& SnmpUnavailable() const { return m_strSnmpUnavailable; }
+
   // Runs f(CSimCard&) on card nIndex under the fleet's lock.
   template <typename F>
   auto WithCard(size_t nIndex, F&& f) {
@@ -95,7 +106,10 @@ class CSimFleet {
   bool BindAll(int nSubnet, std::string* pError);
   void Run();
   void OnDatagram(size_t nTarget, const BYTE* p, size_t n, const void* pFrom);
+  void OnSnmpDatagram(size_t nCard, const BYTE* p, size_t n, const void* pFrom);
+  bool BindSnmp(std::string* pError);
   void Reply(size_t nCard, const SIM_REPLY& r, const void* pTo, long long nExtraUs);
+  void Send(int nSocket, const SIM_REPLY& r, const void* pTo, long long nExtraUs);
   void SendDue();
   void ArmTimer();
   void CloseAll();
@@ -104,6 +118,7 @@ class CSimFleet {
   int m_nSubnet = 0;
   std::shared_ptr<CSimClock> m_clock;
   std::vector<std::unique_ptr<CSimCard>> m_cards;
+  std::string m_strSnmpUnavailable;
   std::unique_ptr<IMPL> m_impl;
   std::mutex m_mutex;
   CSimLog m_log;

@@ -224,11 +224,24 @@ bool ParseCard(const json& j, SIM_CARD_DESC* d, const std::string& where, std::s
 }  // namespace
 
 bool CSimFleetConfig::FromJson(const json& j, SIM_FLEET_CONFIG* c, std::string* pError) {
-  if (!CheckKeys(j, {"subnet", "port", "seed", "spread_us", "generate", "cards"}, "fleet", pError))
+  if (!CheckKeys(
+          j, {"subnet", "port", "snmp_port", "community", "seed", "spread_us", "generate", "cards"},
+          "fleet", pError))
     return false;
   size_t nGenerate = 0;
+  const size_t nFirst = c->cards.size();
+  std::string community;
+  if (j.contains("community")) {
+    if (!j["community"].is_string() || j["community"].get<std::string>().empty() ||
+        j["community"].get<std::string>().size() > 32) {
+      *pError = "fleet: community must be a text of 1 to 32 characters";
+      return false;
+    }
+    community = j["community"].get<std::string>();
+  }
   if (!GetInt(j, "subnet", 0, 255, &c->nSubnet, "fleet", pError) ||
       !GetInt(j, "port", 1, 65535, &c->wPort, "fleet", pError) ||
+      !GetInt(j, "snmp_port", 0, 65535, &c->wSnmpPort, "fleet", pError) ||
       !GetInt(j, "seed", 0, 0xFFFFFFFFLL, &c->nSeed, "fleet", pError) ||
       !GetInt(j, "spread_us", 0, 100000, &c->nSpreadUs, "fleet", pError) ||
       !GetInt(j, "generate", 0, 65024, &nGenerate, "fleet", pError))
@@ -251,6 +264,9 @@ bool CSimFleetConfig::FromJson(const json& j, SIM_FLEET_CONFIG* c, std::string* 
       c->cards.push_back(plain);
       ++i;
     }
+  }
+  if (!community.empty()) {
+    for (size_t k = nFirst; k < c->cards.size(); ++k) c->cards[k].strCommunity = community;
   }
   return true;
 }

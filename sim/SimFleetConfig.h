@@ -13,10 +13,11 @@
 namespace ZEVOSDK {
 
 struct SIM_FLEET_CONFIG {
-  int nSubnet = 0;      // N of 127.0.N.0/24 and of the broadcast 127.0.N.255; 0: first free
-  WORD wPort = 3289;    // LANX port of every card and of the broadcast address
-  unsigned nSeed = 1;   // seeds the generated cards' MACs and the loss faults
-  int nSpreadUs = 20;   // card i answers a broadcast i x nSpreadUs microseconds late
+  int nSubnet = 0;       // N of 127.0.N.0/24 and of the broadcast 127.0.N.255; 0: first free
+  WORD wPort = 3289;     // LANX port of every card and of the broadcast address
+  WORD wSnmpPort = 161;  // SNMP port of the SNMP-capable cards; 0: no SNMP agents
+  unsigned nSeed = 1;    // seeds the generated cards' MACs and the loss faults
+  int nSpreadUs = 20;    // card i answers a broadcast i x nSpreadUs microseconds late
   std::vector<SIM_CARD_DESC> cards;
 };
 

@@ -36,10 +36,11 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Virtual LANX cards on loopback addresses (127.0.N.x, broadcast 127.0.N.255)"};
-  std::string config, logPath;
+  CLI::App app{
+      "Virtual LANX and SNMP cards on loopback addresses (127.0.N.x, broadcast 127.0.N.255)"};
+  std::string config, logPath, community;
   long long count = -1;
-  int subnet = -1, port = -1, readyFd = -1, spreadUs = -1;
+  int subnet = -1, port = -1, snmpPort = -1, readyFd = -1, spreadUs = -1;
   long long seed = -1;
   double seconds = 0;
   bool list = false, exitWithParent = false;
@@ -50,6 +51,14 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 255));
   app.add_option("-p,--port", port, "LANX port of the cards (default 3289)")
       ->check(CLI::Range(1, 65535));
+  app.add_option("--snmp-port", snmpPort,
+                 "SNMP port of the SNMP-capable cards (default 161; 0: no agents)")
+      ->check(CLI::Range(0, 65535));
+  app.add_option("-c,--community", community,
+                 "SNMP community of every card whose description names none (default quill)")
+      ->check([](const std::string& s) {
+        return s.empty() || s.size() > 32 ? std::string("1 to 32 characters") : std::string();
+      });
   app.add_option("--seed", seed, "seed of the generated cards and loss faults")
       ->check(CLI::Range(0LL, 0xFFFFFFFFLL));
   app.add_option("--spread-us", spreadUs, "card i answers a broadcast i x this later")
@@ -81,8 +90,12 @@ int main(int argc, char** argv) {
   if (seed >= 0) cfg.nSeed = (unsigned)seed;
   if (subnet >= 0) cfg.nSubnet = subnet;
   if (port > 0) cfg.wPort = (WORD)port;
+  if (snmpPort >= 0) cfg.wSnmpPort = (WORD)snmpPort;
   if (spreadUs >= 0) cfg.nSpreadUs = spreadUs;
   if (count > 0) CSimFleetConfig::AddVaried(&cfg, (size_t)count);
+  if (!community.empty()) {
+    for (SIM_CARD_DESC& d : cfg.cards) d.strCommunity = community;
+  }
   if (cfg.cards.empty()) {
     std::fprintf(stderr, "zevo-sim: no cards (give --count N or a fleet file with cards)\n");
     return 2;
@@ -114,11 +127,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zevo-sim: %s\n", err.c_str());
     return 1;
   }
+  if (!fleet.SnmpUnavailable().empty() && cfg.wSnmpPort != 0)
+    std::fprintf(stderr, "zevo-sim: the cards run without SNMP agents: %s\n",
+                 fleet.SnmpUnavailable().c_str());
   if (list) {
     for (size_t i = 0; i < fleet.Count(); ++i) {
       const SIM_CARD_DESC& d = cfg.cards[i];
-      std::printf("card %zu %s %s %s %c\n", i, fleet.CardAddress(i).c_str(),
-                  CSimValue::MACText(d.bMAC).c_str(), d.strNICName.c_str(), d.cLANXRev);
+      std::printf("card %zu %s %s %s %c%s\n", i, fleet.CardAddress(i).c_str(),
+                  CSimValue::MACText(d.bMAC).c_str(), d.strNICName.c_str(), d.cLANXRev,
+                  CSimCard::IsSnmpCapable(d) ? " snmp" : "");
     }
   }
   const std::string ready = "ready " + fleet.BroadcastAddress() + " " +

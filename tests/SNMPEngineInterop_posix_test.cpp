@@ -15,6 +15,7 @@
 #include "ProbeInfoView.h"
 #include "SnmpCardObjects.h"
 #include "SnmpdPeer.h"
+#include "LoopResults.h"
 #include "TestBytes.h"
 #include "records/DetailInfo.h"
 #include "snmp/MIBObjList.h"
@@ -30,20 +31,12 @@ using snmptest::DetailOid;
 using snmptest::SnmpdObject;
 using snmptest::SnmpdPeer;
 using zevotest::Bytes;
+using zevotest::OnLoopResult;
+using zevotest::LoopResults;
 using zevotest::Hex;
 using zevotest::ToHex;
 
 namespace {
-
-std::vector<ZEVO_RESULT>& Results() {
-  static std::vector<ZEVO_RESULT> results;
-  return results;
-}
-
-void __stdcall OnResult(ZEVO_RESULT result, LONG_PTR) {
-  Results().push_back(result);
-  if (result != ZEVO_RESULT_PROGRESS) CMessageLoop::Instance().Quit();
-}
 
 class SNMPEngineInterop : public ::testing::Test {
  protected:
@@ -81,8 +74,8 @@ class SNMPEngineInterop : public ::testing::Test {
   ZEVO_RESULT Wait(ZEVO_RESULT started) {
     if (started != ZEVO_RESULT_START) return started;
     CMessageLoop::Instance().RunFor(20000);
-    if (Results().empty() || Results().back() == ZEVO_RESULT_PROGRESS) return ZEVO_RESULT_UNKNOWN;
-    return Results().back();
+    if (LoopResults().empty() || LoopResults().back() == ZEVO_RESULT_PROGRESS) return ZEVO_RESULT_UNKNOWN;
+    return LoopResults().back();
   }
 
   // The peer's objects under row dwID of pTable, in their instance order.
@@ -124,8 +117,8 @@ class SNMPEngineInterop : public ::testing::Test {
 };
 
 TEST_F(SNMPEngineInterop, ListConversationReadsTheCard) {
-  Results().clear();
-  ASSERT_EQ(ZEVO_RESULT_DONE, Wait(m_pSNMP->GetList(OnResult, 0, m_pRecord.get())))
+  LoopResults().clear();
+  ASSERT_EQ(ZEVO_RESULT_DONE, Wait(m_pSNMP->GetList(OnLoopResult, 0, m_pRecord.get())))
       << m_pPeer->Log();
   ExpectSet(g_SNMPListObjectInfo, SNMP_LIST_OBJECT_COUNT, m_pRecord->m_MIBObjList);
   _PARAMETER param = {};
@@ -135,8 +128,8 @@ TEST_F(SNMPEngineInterop, ListConversationReadsTheCard) {
 
 TEST_F(SNMPEngineInterop, DetailConversationReadsTheTrapTableCard) {
   CDetailInfo detail(m_pRecord.get());
-  Results().clear();
-  ASSERT_EQ(ZEVO_RESULT_DONE, Wait(m_pSNMP->GetDetail(OnResult, 0, &detail))) << m_pPeer->Log();
+  LoopResults().clear();
+  ASSERT_EQ(ZEVO_RESULT_DONE, Wait(m_pSNMP->GetDetail(OnLoopResult, 0, &detail))) << m_pPeer->Log();
   // sysLocation is served once, as the list set's row 0, and is the detail
   // set's row 28 too.
   ExpectSet(g_SNMPDetailObjectInfo, SNMP_DETAIL_OBJECT_COUNT, detail.m_SNMPObjList);
@@ -148,16 +141,16 @@ TEST_F(SNMPEngineInterop, DetailConversationReadsTheFixedTrapCard) {
   m_pPeer.reset();
   StartPeer(snmptest::CardObjects(false));
   CDetailInfo detail(m_pRecord.get());
-  Results().clear();
-  ASSERT_EQ(ZEVO_RESULT_DONE, Wait(m_pSNMP->GetDetail(OnResult, 0, &detail))) << m_pPeer->Log();
+  LoopResults().clear();
+  ASSERT_EQ(ZEVO_RESULT_DONE, Wait(m_pSNMP->GetDetail(OnLoopResult, 0, &detail))) << m_pPeer->Log();
   ExpectSet(g_SNMPDetailObjectInfo, SNMP_DETAIL_OBJECT_COUNT, detail.m_SNMPObjList);
   EXPECT_EQ("7F 00 00 08", Stored(detail.m_SNMPObjList, SNMP_DETAIL_TRAP_IP_ADDRESS2, 0));
 }
 
 TEST_F(SNMPEngineInterop, SetConversationWritesWhatSnmpgetReadsBack) {
   CDetailInfo detail(m_pRecord.get());
-  Results().clear();
-  ASSERT_EQ(ZEVO_RESULT_DONE, Wait(m_pSNMP->GetDetail(OnResult, 0, &detail))) << m_pPeer->Log();
+  LoopResults().clear();
+  ASSERT_EQ(ZEVO_RESULT_DONE, Wait(m_pSNMP->GetDetail(OnLoopResult, 0, &detail))) << m_pPeer->Log();
 
   DETAIL_PARAM& d = detail.m_Param;
   d.TCPIP.UPnP.IsSetupGroup = TRUE;
@@ -177,10 +170,10 @@ TEST_F(SNMPEngineInterop, SetConversationWritesWhatSnmpgetReadsBack) {
   // The IP trap destinations are left alone: their addresses are IpAddress
   // objects, which this peer keeps as OCTET STRINGs and would refuse to take
   // as IpAddress.
-  Results().clear();
-  ASSERT_EQ(ZEVO_RESULT_DONE, Wait(m_pSNMP->SetDetail(OnResult, 0, &detail))) << m_pPeer->Log();
+  LoopResults().clear();
+  ASSERT_EQ(ZEVO_RESULT_DONE, Wait(m_pSNMP->SetDetail(OnLoopResult, 0, &detail))) << m_pPeer->Log();
   size_t nProgress = 0;
-  for (ZEVO_RESULT r : Results()) nProgress += r == ZEVO_RESULT_PROGRESS;
+  for (ZEVO_RESULT r : LoopResults()) nProgress += r == ZEVO_RESULT_PROGRESS;
   EXPECT_EQ(10u, nProgress);  // one per object written
 
   const struct {

@@ -13,6 +13,7 @@
 #include "ProbeReplyFrames.h"
 #include "SnmpCardObjects.h"
 #include "SnmpdPeer.h"
+#include "LoopResults.h"
 #include "TestBytes.h"
 #include "records/DetailInfo.h"
 #include "snmp/ObjectTable.h"
@@ -28,20 +29,12 @@ using snmptest::OidText;
 using snmptest::SnmpdObject;
 using snmptest::SnmpdPeer;
 using zevotest::Bytes;
+using zevotest::OnLoopResult;
+using zevotest::LoopResults;
 using zevotest::ProbeInfoView;
 using zevotest::ToHex;
 
 namespace {
-
-std::vector<ZEVO_RESULT>& Results() {
-  static std::vector<ZEVO_RESULT> results;
-  return results;
-}
-
-void __stdcall OnResult(ZEVO_RESULT result, LONG_PTR) {
-  Results().push_back(result);
-  if (result != ZEVO_RESULT_PROGRESS) CMessageLoop::Instance().Quit();
-}
 
 // The objects of the card that answer row `row` of pTable, in the agent's
 // order, as the engine stores them: the table index is the last
@@ -77,7 +70,7 @@ class SnmpdConversationTest : public ::testing::Test {
   void SetUp() override {
     std::string why = SnmpdPeer::Unavailable();
     if (!why.empty()) GTEST_SKIP() << why;
-    Results().clear();
+    LoopResults().clear();
     // Nothing here broadcasts; the guard and list keep it so.
     CUDPBroadcastConfig::SetLoopbackOnly(TRUE);
     ASSERT_TRUE(CUDPBroadcastConfig::SetList("127.0.0.255"));
@@ -109,7 +102,7 @@ class SnmpdConversationTest : public ::testing::Test {
   // Runs the loop until the conversation's final callback (bounded).
   ZEVO_RESULT RunToEnd() {
     CMessageLoop::Instance().RunFor(20000);
-    return Results().empty() ? ZEVO_RESULT_UNKNOWN : Results().back();
+    return LoopResults().empty() ? ZEVO_RESULT_UNKNOWN : LoopResults().back();
   }
 
   // The record's list holds exactly `want`, in order, and the reader finds
@@ -148,9 +141,9 @@ class SnmpdConversationTest : public ::testing::Test {
     reply.lanxVersion = cRev;
     m_pRecord->AddPacket(zevotest::ReplyPacket(zevotest::ProbeReply(reply)));
     m_pDetail.reset(new CDetailInfo(m_pRecord.get()));
-    ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetDetail(OnResult, 2, m_pDetail.get()));
+    ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetDetail(OnLoopResult, 2, m_pDetail.get()));
     ASSERT_EQ(ZEVO_RESULT_DONE, RunToEnd()) << m_peer->Log();
-    Results().clear();
+    LoopResults().clear();
   }
 
   std::vector<Stored> ExpectedDetail() const {
@@ -181,9 +174,9 @@ class SnmpdConversationTest : public ::testing::Test {
 
 TEST_F(SnmpdConversationTest, ListConversationReadsEveryListObjectOfTheCard) {
   StartCard(snmptest::CardObjects());
-  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnResult, 1, m_pRecord.get()));
+  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnLoopResult, 1, m_pRecord.get()));
   ASSERT_EQ(ZEVO_RESULT_DONE, RunToEnd()) << m_peer->Log();
-  EXPECT_EQ(1u, Results().size());
+  EXPECT_EQ(1u, LoopResults().size());
   ExpectListObjects(m_peer->Objects());
 }
 
@@ -200,7 +193,7 @@ TEST_F(SnmpdConversationTest, ListConversationGoesOnPastObjectsTheCardLacks) {
   }
   ASSERT_FALSE(card.empty());
   StartCard(card);
-  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnResult, 1, m_pRecord.get()));
+  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnLoopResult, 1, m_pRecord.get()));
   ASSERT_EQ(ZEVO_RESULT_DONE, RunToEnd()) << m_peer->Log();
   ExpectListObjects(card);
   _PARAMETER param = {};
@@ -209,7 +202,7 @@ TEST_F(SnmpdConversationTest, ListConversationGoesOnPastObjectsTheCardLacks) {
 
 TEST_F(SnmpdConversationTest, ListConversationUsesTheOptionsCommunity) {
   StartCard(snmptest::CardObjects(), "mobius");
-  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnResult, 1, m_pRecord.get()));
+  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnLoopResult, 1, m_pRecord.get()));
   ASSERT_EQ(ZEVO_RESULT_DONE, RunToEnd()) << m_peer->Log();
   ExpectListObjects(m_peer->Objects());
 }
@@ -265,12 +258,12 @@ TEST_F(SnmpdConversationTest, SetConversationWritesTheMarkedGroupsReadBackWithSn
   d.Information.Basic.Location.IsSetup = TRUE;
   std::strcpy(d.Information.Basic.Location.cSysLocation, std::string(200, 'L').c_str());
 
-  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->SetDetail(OnResult, 4, m_pDetail.get()));
+  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->SetDetail(OnLoopResult, 4, m_pDetail.get()));
   ASSERT_EQ(ZEVO_RESULT_DONE, RunToEnd()) << m_peer->Log();
   // A progress report after each of the 15 acknowledged SetRequests, then
   // the end.
-  ASSERT_EQ(16u, Results().size());
-  for (size_t i = 0; i + 1 < Results().size(); ++i) EXPECT_EQ(ZEVO_RESULT_PROGRESS, Results()[i]);
+  ASSERT_EQ(16u, LoopResults().size());
+  for (size_t i = 0; i + 1 < LoopResults().size(); ++i) EXPECT_EQ(ZEVO_RESULT_PROGRESS, LoopResults()[i]);
 
   const Bytes dateAndTime(d.Time.bDateAndTime, d.Time.bDateAndTime + 11);
   EXPECT_EQ("00 2D 01 1E", ToHex(Bytes(dateAndTime.begin() + 7, dateAndTime.end())));
@@ -317,7 +310,7 @@ TEST_F(SnmpdConversationTest, SetConversationStopsAtTheObjectTheAgentRefuses) {
   m_pDetail->m_Param.Information.Basic.Location.IsSetup = TRUE;
   std::strcpy(m_pDetail->m_Param.Information.Basic.Location.cSysLocation, "after the refusal");
 
-  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->SetDetail(OnResult, 5, m_pDetail.get()));
+  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->SetDetail(OnLoopResult, 5, m_pDetail.get()));
   EXPECT_EQ(ZEVO_RESULT_REPLY_ERROR, RunToEnd()) << m_peer->Log();
   EXPECT_EQ(ToHex(zevotest::Text("newtrap")), ToHex(Snmpget(DetailOid(2, 2))));
   EXPECT_EQ(ToHex(snmptest::IntOctets(1)), ToHex(Snmpget(DetailOid(3, 2))));

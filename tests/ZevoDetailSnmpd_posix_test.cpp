@@ -78,6 +78,7 @@ TEST_P(ZevoDetailSnmpdTest, SnmpGroupsComeFromTheAgent) {
   d.bEncryptionMode = d.bEncryptionType = 0;
   d.strNICName = "ZS-01SN1";  // the MIB
   cfg.cards.push_back(d);
+  cfg.wSnmpPort = 0;  // port 161 of the card's address is snmpd's
   CSimFleet fleet(cfg);
   std::string err;
   ASSERT_TRUE(fleet.Start(&err)) << err;

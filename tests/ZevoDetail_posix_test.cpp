@@ -91,6 +91,9 @@ class ZevoDetailTest : public ::testing::TestWithParam<size_t> {
     for (size_t i = 0; i < sizeof(kCards) / sizeof(kCards[0]); ++i) {
       m_cfg.cards.push_back(Describe(i, kCards[i]));
     }
+    // Without SNMP agents: the SNMP groups stay empty, and the LANX groups
+    // are what these cases check.
+    m_cfg.wSnmpPort = 0;
     m_pFleet.reset(new CSimFleet(m_cfg));
     std::string err;
     ASSERT_TRUE(m_pFleet->Start(&err)) << err;

@@ -32,15 +32,22 @@ bool HasMIBName(const SIM_CARD_DESC& d) {
          d.strNICName.compare(d.strNICName.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// Whether the tool keeps reaching a card by unicast: not when it is
+// broadcast-only, nor when its SNMP stage times out (an SNMP card of a fleet
+// without agents), which makes the list retrieval go once more by broadcast.
+bool KeepsUnicast(const SIM_CARD_DESC& d, bool fAgents) {
+  return !d.fBroadcastOnly && (fAgents || !HasMIBName(d));
+}
+
 // The model name a varied card reports: its printer's ("ZP-" and the last
 // two octets of its address in hex) when a printer is attached, read by
 // broadcast only from revision '1' on; else its scanner's ("ZS-...").
-std::string ExpectedModel(const SIM_CARD_DESC& d, const std::string& strAddress) {
+std::string ExpectedModel(const SIM_CARD_DESC& d, const std::string& strAddress, bool fAgents) {
   unsigned a = 0, b = 0, c = 0, e = 0;
   if (std::sscanf(strAddress.c_str(), "%u.%u.%u.%u", &a, &b, &c, &e) != 4) return "?";
   char suffix[8];
   std::snprintf(suffix, sizeof(suffix), "%02X%02X", c & 0xFF, e & 0xFF);
-  const bool fUnicast = !d.fBroadcastOnly && !HasMIBName(d);
+  const bool fUnicast = KeepsUnicast(d, fAgents);
   if ((d.dwSupportDevice & 0x2) != 0) {
     if (!fUnicast && (d.cLANXRev < '1' || d.cLANXRev > '9')) return "";
     return std::string("ZP-") + suffix;
@@ -57,6 +64,8 @@ TEST(ZevoProbe, JsonHasEveryCardOfAFleet) {
   CSimFleet fleet(cfg);
   std::string err;
   ASSERT_TRUE(fleet.Start(&err)) << err;
+  // The SNMP cards run agents when the fleet may use port 161 (root).
+  const bool fAgents = fleet.SnmpUnavailable().empty();
   std::map<std::string, size_t> index;
   for (size_t i = 0; i < cfg.cards.size(); ++i) {
     if ((cfg.cards[i].dwSupportDevice & 0x4) == 0) index[CSimValue::MACText(cfg.cards[i].bMAC)] = i;
@@ -84,19 +93,13 @@ TEST(ZevoProbe, JsonHasEveryCardOfAFleet) {
     const SIM_CARD_DESC& d = cfg.cards[i];
     EXPECT_EQ(card["ip"], fleet.CardAddress(i)) << mac;
     EXPECT_EQ(card["nic_name"], d.strNICName) << mac;
-    EXPECT_EQ(card["model"], ExpectedModel(d, fleet.CardAddress(i))) << mac;
+    EXPECT_EQ(card["model"], ExpectedModel(d, fleet.CardAddress(i), fAgents)) << mac;
     EXPECT_EQ(card["protocol"], "UDP") << mac;
     EXPECT_EQ(card["lanx_version"], std::string(1, d.cLANXRev)) << mac;
     EXPECT_EQ(card["support_mib"], HasMIBName(d)) << mac;
     EXPECT_EQ(card["encrypt"], d.bEncryptionMode == 1) << mac;
     EXPECT_EQ(card["unicast"], card["udp_unicast"]) << mac;
-    // The fleet has no SNMP agent: a card with the MIB times out there and
-    // is fetched once more by broadcast. The others keep their unicast.
-    if (d.fBroadcastOnly || HasMIBName(d)) {
-      EXPECT_EQ(card["unicast"], false) << mac;
-    } else {
-      EXPECT_EQ(card["unicast"], true) << mac;
-    }
+    EXPECT_EQ(card["unicast"], KeepsUnicast(d, fAgents)) << mac;
   }
   for (const auto& kv : seen) EXPECT_EQ(kv.second, 1) << kv.first;
 }

@@ -1,0 +1,28 @@
+// The outcomes an engine reported to a test's callback, and a callback that
+// ends the message loop's run at the final one (anything but
+// ZEVO_RESULT_PROGRESS), for tests that run a conversation to its end with
+// CMessageLoop::RunFor.
+#ifndef ZEVO_TESTS_LOOPRESULTS_H
+#define ZEVO_TESTS_LOOPRESULTS_H
+
+#include <vector>
+
+#include "ZevoResult.h"
+#include "ZevoTypes.h"
+#include "util/MessageLoop.h"
+
+namespace zevotest {
+
+inline std::vector<ZEVOSDK::ZEVO_RESULT>& LoopResults() {
+  static std::vector<ZEVOSDK::ZEVO_RESULT> results;
+  return results;
+}
+
+inline void __stdcall OnLoopResult(ZEVOSDK::ZEVO_RESULT result, LONG_PTR) {
+  LoopResults().push_back(result);
+  if (result != ZEVOSDK::ZEVO_RESULT_PROGRESS) ZEVOSDK::CMessageLoop::Instance().Quit();
+}
+
+}  // namespace zevotest
+
+#endif  // ZEVO_TESTS_LOOPRESULTS_H
