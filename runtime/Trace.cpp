@@ -369,6 +369,10 @@ int ZEVO_TqTerm(void) {
   return 0;
 }
 
+int ZEVO_TqIsOff(void) {
+  return g_trace.hLock.load() == nullptr || g_trace.fDisabled.load() != 0 ? 1 : 0;
+}
+
 int ZEVO_Make_Header(char* pszBuf, const char* pszFile, unsigned int nLine) {
   if (pszBuf == nullptr) {
     ReportFault(kMakeHeaderErr);

@@ -37,6 +37,12 @@ ZEVOAPI_EXPORT int ZEVO_TqInit(const char* pszConfig, DWORD dwOutput, DWORD dwHe
 // Returns 0.
 ZEVOAPI_EXPORT int ZEVO_TqTerm(void);
 
+// Nonzero when the trace is not set up (ZEVO_TqInit not called, ZEVO_TqTerm
+// called, or a configuration that could not be read): every trace call
+// returns 1 and writes nothing. Callers that format costly text for the
+// trace may skip it then.
+int ZEVO_TqIsOff(void);
+
 // Writes one trace line: 0 when written, 1 when filtered out or not set up.
 ZEVOAPI_EXPORT int ZEVO_TqTrace_M(DWORD dwLevel, const char* pszFile, unsigned int nLine,
                                   const char* pszFormat, ...)

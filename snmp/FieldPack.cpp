@@ -428,7 +428,13 @@ int FieldPack::MakeDebugLine(int nDepth, int nIndex, char* pszLine, int nSize) c
   return static_cast<size_t>(n) < nCap ? n : static_cast<int>(nCap - 1);
 }
 
-void FieldPack::DebugPrint(int nDepth, int nIndex) const { Print(nDepth, nIndex, 0); }
+void FieldPack::DebugPrint(int nDepth, int nIndex) const {
+  // Every element's line is formatted before the trace filters it; with the
+  // trace off that formatting would be most of the cost of building and
+  // parsing a message.
+  if (ZEVO_TqIsOff()) return;
+  Print(nDepth, nIndex, 0);
+}
 
 void FieldPack::Print(int nDepth, int nIndex, int nLevel) const {
   if (nLevel > kMaxDepth) return;
