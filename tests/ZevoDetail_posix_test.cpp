@@ -3,7 +3,8 @@
 // cards on loopback. For every card of a varied table (revisions before and
 // after I, wired and wireless, unicast and broadcast-only, with and without
 // the MIB, enciphering) the printed tree must equal, member by member, what
-// the card's own description and settings say (tests/DetailExpectation.h).
+// the card's own description and settings say (tests/DetailExpectation.h),
+// and for a card with the MIB what its SNMP agent serves.
 //
 // Every run names the fleet's own broadcast address, and the tests'
 // environment holds the transport to loopback destinations
@@ -12,14 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DetailExpectation.h"
 #include "ToolRun.h"
+#include "sim/SimBer.h"
+#include "sim/SimClock.h"
 #include "sim/SimFleet.h"
 #include "sim/SimValue.h"
+#include "snmp/ObjectTable.h"
 
 using namespace ZEVOSDK;
 using zevotest::ExpectedDetail;
@@ -39,7 +45,8 @@ struct CardCase {
   bool fBroadcastOnly;
   bool fSilent0041;
   bool fEncipher;
-  const char* pszSettings;  // settings of the fleet file's form, or null
+  const char* pszSettings;        // settings of the fleet file's form, or null
+  const char* pszSnmp = nullptr;  // the card's "snmp" object of the fleet file's form
 };
 
 const CardCase kCards[] = {
@@ -54,8 +61,12 @@ const CardCase kCards[] = {
     {"Wireless11bRevE", 'E', 0x01, 0x01, 0x01, false, false, false, false, nullptr},
     {"BroadcastOnlyMSNetwork", '7', 0x09, 0x01, 0, false, true, false, false, nullptr},
     {"BroadcastOnlySilent0041", '1', 0x0B, 0x03, 0, false, true, true, false, nullptr},
-    {"MIBRevH", '3', 0x05, 0x01, 0, true, false, false, false, nullptr},
-    {"MIBRevLWireless", '6', 0x0F, 0x03, 0x03, true, false, false, false, nullptr},
+    {"MIBRevH", '3', 0x05, 0x01, 0, true, false, false, false, nullptr,
+     R"({"trap_form": "fixed", "clock": "2031-05-17T08:04:09",
+         "objects": {"1.3.6.1.4.1.7345.1.1.3.1.13.1.1.3.1": "127.0.0.123"}})"},
+    {"MIBRevLWireless", '6', 0x0F, 0x03, 0x03, true, false, false, false, nullptr,
+     R"({"objects": {"1.3.6.1.2.1.1.2.0": {"type": "octets", "value": "ZEVO-PRINT-NW2-SERVER"},
+                     "1.3.6.1.4.1.7345.1.1.3.1.13.1.1.2.1": 1}})"},
     {"BroadcastOnlyMIB", '5', 0x09, 0x01, 0, true, true, false, false, nullptr},
     {"EncipheringRevI", '4', 0x0F, 0x11, 0, false, false, false, true, nullptr},
     {"RendezvousNameCodeType", '5', 0x01, 0x01, 0, false, false, false, false,
@@ -82,6 +93,7 @@ SIM_CARD_DESC Describe(size_t i, const CardCase& c) {
   }
   d.strNICName = szName;
   if (c.pszSettings != nullptr) d.settings = nlohmann::json::parse(c.pszSettings);
+  if (c.pszSnmp != nullptr) d.snmp = nlohmann::json::parse(c.pszSnmp);
   return d;
 }
 
@@ -91,10 +103,11 @@ class ZevoDetailTest : public ::testing::TestWithParam<size_t> {
     for (size_t i = 0; i < sizeof(kCards) / sizeof(kCards[0]); ++i) {
       m_cfg.cards.push_back(Describe(i, kCards[i]));
     }
-    // Without SNMP agents: the SNMP groups stay empty, and the LANX groups
-    // are what these cases check.
-    m_cfg.wSnmpPort = 0;
+    // The cards with the MIB run their SNMP agents. The fleet's clock stands
+    // still, and with it the cards' clocks, so that the DateAndTime a card
+    // serves is the one the test reads from it.
     m_pFleet.reset(new CSimFleet(m_cfg));
+    m_pFleet->SetClock(m_pClock);
     std::string err;
     ASSERT_TRUE(m_pFleet->Start(&err)) << err;
   }
@@ -111,9 +124,32 @@ class ZevoDetailTest : public ::testing::TestWithParam<size_t> {
   }
 
   // Whether the library reads the card by unicast: it answers directed
-  // requests, and (the fleet having no SNMP agent) a card with the MIB
-  // falls back to broadcast when its SNMP list objects time out.
-  static bool ReadByUnicast(const CardCase& c) { return !c.fBroadcastOnly && !c.fMIB; }
+  // requests.
+  static bool ReadByUnicast(const CardCase& c) { return !c.fBroadcastOnly; }
+
+  // The objects of the detail set card i's agent serves, row by row, each
+  // column in the order of its instances.
+  zevotest::SnmpObjects AgentObjects(size_t i) {
+    return m_pFleet->WithCard(i, [this](CSimCard& card) {
+      zevotest::SnmpObjects out;
+      const SIM_SNMP_CONTEXT ctx = card.SnmpContext(m_pClock->NowMs());
+      for (const _SNMP_OBJECT_INFO* pRow = g_SNMPDetailObjectInfo; pRow->dwType != SNMP_OBJECT_END;
+           ++pRow) {
+        SIM_OID prefix;
+        if (!CSimBer::OidArcs(pRow->bIdentifier, pRow->dwIdentifierLength, &prefix)) continue;
+        prefix.pop_back();  // the instance
+        SIM_OID name = prefix;
+        BYTE bType = 0;
+        std::vector<BYTE> value;
+        while (card.Snmp().Next(name, ctx, &name, &bType, &value) &&
+               name.size() == prefix.size() + 1 &&
+               std::equal(prefix.begin(), prefix.end(), name.begin())) {
+          out[pRow->dwID].push_back({bType, value});
+        }
+      }
+      return out;
+    });
+  }
 
   // Answered reads of a request for card i in the fleet's log.
   int Answered(size_t i, DWORD key) {
@@ -127,6 +163,7 @@ class ZevoDetailTest : public ::testing::TestWithParam<size_t> {
   }
 
   SIM_FLEET_CONFIG m_cfg;
+  std::shared_ptr<CSimManualClock> m_pClock = std::make_shared<CSimManualClock>();
   std::unique_ptr<CSimFleet> m_pFleet;
 };
 
@@ -137,12 +174,21 @@ TEST_P(ZevoDetailTest, JsonEqualsTheCardsOwnSettings) {
   const CardCase& c = kCards[i];
   const CSimStore store = Store(i);
   ExpectedDetail expected(m_cfg.cards[i], store, ReadByUnicast(c));
+  // A card with the MIB read by unicast is read over SNMP too, from its
+  // agent.
+  const bool fSnmp = c.fMIB && ReadByUnicast(c);
+  const zevotest::SnmpObjects objects = fSnmp ? AgentObjects(i) : zevotest::SnmpObjects();
+  if (fSnmp) {
+    ASSERT_FALSE(objects.empty());
+    expected.SetSnmp(objects);
+  }
 
   const ToolRun r = Tool(Args("detail", i));
   ASSERT_EQ(r.nStatus, 0) << r.strOut;
   const json got = json::parse(r.strOut, nullptr, false);
   ASSERT_TRUE(got.is_object()) << r.strOut;
   EXPECT_TRUE(zevotest::SameTree(got, expected.Detail()));
+  EXPECT_EQ(got["SNMP"]["IsSupportGroup"], fSnmp);
 
   if (c.wWireless == 0) return;
   // The survey read comes after a detail read of its own and asks the
