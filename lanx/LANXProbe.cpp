@@ -53,14 +53,7 @@ CLANXProbe::~CLANXProbe() {
   ZEVO_TRACE("CLANXProbe::~CLANXProbe\n");
   if (m_pNetSubLoader == nullptr) return;
   try {
-    for (CLoadProtocolInfo* pRow : m_pNetSubLoader->GetList()) {
-      if (pRow == nullptr || pRow->GetInstance() == nullptr) continue;
-      if (pRow->IsUseProbeEx()) {
-        static_cast<INetSubProbeEx*>(pRow->GetInstance())->Close();
-      } else {
-        static_cast<INetSub*>(pRow->GetInstance())->Close();
-      }
-    }
+    m_pNetSubLoader->CloseInstances();
   } catch (...) {
     ZEVO_TRACE("CLANXProbe::~CLANXProbe\texception\n");
   }

@@ -123,6 +123,17 @@ BOOL CNetSubLoader::Initialize(const char* pszConfigName, const CZEVOOption* pOp
   return TRUE;
 }
 
+void CNetSubLoader::CloseInstances() {
+  for (CLoadProtocolInfo* pRow : GetList()) {
+    if (pRow == nullptr || pRow->GetInstance() == nullptr) continue;
+    if (pRow->IsUseProbeEx()) {
+      static_cast<INetSubProbeEx*>(pRow->GetInstance())->Close();
+    } else {
+      static_cast<INetSub*>(pRow->GetInstance())->Close();
+    }
+  }
+}
+
 DYLO_RESULT CNetSubLoader::Load(const CProtocolType* pType) {
   if (pType == nullptr) return DYLO_RESULT_PARAM_ERROR;
   if (!m_fInitialized) return DYLO_RESULT_NOT_INIT;

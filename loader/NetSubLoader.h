@@ -77,6 +77,12 @@ class DYLO_EXPORT CNetSubLoader : public CLoadInformation {
   BOOL DeleteInstance(const CProtocolType* pType, INetSub* pNetSub);
   BOOL DeleteProbeExInstance(const CProtocolType* pType, INetSubProbeEx* pProbeEx);
 
+  // Closes the object every row of the table records (INetSubProbeEx::Close
+  // for a row that uses the probe extension, else INetSub::Close). The
+  // objects stay recorded and the loader's until given back or deleted with
+  // the loader.
+  void CloseInstances();
+
   // The process-wide in-process factories, one per protocol type (a single
   // bit). Registering again replaces the factory; loaders that loaded the
   // earlier one keep using it. FALSE for a bad type, a null factory or no

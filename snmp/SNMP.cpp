@@ -68,14 +68,7 @@ CSNMP::~CSNMP() {
   ZEVO_TRACE("CSNMP::~CSNMP\t%p\n", static_cast<void*>(this));
   CloseSocket();
   if (m_pNetSubLoader != nullptr) {
-    for (CLoadProtocolInfo* pRow : m_pNetSubLoader->GetList()) {
-      if (pRow == nullptr || pRow->GetInstance() == nullptr) continue;
-      if (pRow->IsUseProbeEx()) {
-        static_cast<INetSubProbeEx*>(pRow->GetInstance())->Close();
-      } else {
-        static_cast<INetSub*>(pRow->GetInstance())->Close();
-      }
-    }
+    m_pNetSubLoader->CloseInstances();
     delete m_pNetSubLoader;
     m_pNetSubLoader = nullptr;
   }

@@ -104,6 +104,38 @@ TEST(NetSubLoader, MakesProbeExObjectsForAProbeExRow) {
   EXPECT_EQ(nDestroyed, 1);
 }
 
+// CloseInstances closes each row's recorded object by the row's kind and
+// passes over a row that records none; the objects stay the loader's.
+TEST(NetSubLoader, ClosesTheObjectsItsRowsRecord) {
+  auto loader = MakeLoader(LoadRow(PROTOCOL_UDP, TRUE, "netsub_fake"));
+  const CLoadProtocolInfo probeExRow = LoadRow(kFakeType, TRUE, "netsub_fake", TRUE);
+  ASSERT_TRUE(loader->AddProtocolType(&probeExRow));
+  const CProtocolType udp = Type(PROTOCOL_UDP);
+  const CProtocolType probeEx = Type(kFakeType);
+  ASSERT_EQ(loader->Load(&udp), DYLO_RESULT_LOADED);
+  ASSERT_EQ(loader->Load(&probeEx), DYLO_RESULT_LOADED);
+  loader->CloseInstances();  // nothing recorded yet
+
+  int nDestroyed = 0;
+  INetSub* pNetSub = loader->CreateInstance(&udp);
+  INetSubProbeEx* pProbeEx = loader->CreateProbeExInstance(&probeEx);
+  INetSub* pUnrecorded = loader->CreateInstance(&udp);
+  ASSERT_NE(pNetSub, nullptr);
+  ASSERT_NE(pProbeEx, nullptr);
+  ASSERT_NE(pUnrecorded, nullptr);
+  ASSERT_TRUE(loader->SetNetSubInstance(&udp, pNetSub));
+  ASSERT_TRUE(loader->SetNetSubInstance(&probeEx, pProbeEx));
+
+  loader->CloseInstances();
+  EXPECT_EQ(ReportOf(pNetSub, &nDestroyed).nCalls[7], 1);
+  EXPECT_EQ(ReportOf(pProbeEx, &nDestroyed).nCalls[2], 1);
+  EXPECT_EQ(ReportOf(pUnrecorded, &nDestroyed).nCalls[7], 0);
+  EXPECT_EQ(loader->GetNetSubInstance(PROTOCOL_UDP), pNetSub);
+  EXPECT_EQ(loader->GetNetSubInstance(kFakeType), pProbeEx);
+  loader.reset();
+  EXPECT_EQ(nDestroyed, 3);
+}
+
 // What Load says about a row it cannot serve; afterwards no object can be
 // made for that type.
 struct RefusalCase {
