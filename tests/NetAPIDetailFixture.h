@@ -1,6 +1,7 @@
 // The fixture of the tests of CNetAPI's requests on one card's details:
-// a facade on the fake LAN (tests/FakeCardLAN.h) under the manual clock,
-// discovery of the LAN's cards, and the detail callbacks collected.
+// a facade on the fake LAN under the manual clock
+// (tests/FakeLANFacadeFixture.h), discovery of the LAN's cards, and the
+// detail callbacks collected.
 //
 // Base is the test class to build on (::testing::Test, or the trace
 // fixture).
@@ -14,14 +15,11 @@
 #include <vector>
 
 #include "FakeCardLAN.h"
+#include "FakeLANFacadeFixture.h"
 #include "ProbeInfoView.h"
-#include "ScopedTransport.h"
 #include "api/NetAPI.h"
 #include "records/DetailInfo.h"
 #include "records/ProbeInfo.h"
-#include "util/MessageLoop.h"
-#include "util/ProtocolType.h"
-#include "util/ZEVOOption.h"
 
 namespace zevotest {
 
@@ -62,33 +60,27 @@ struct Delivered {
 };
 
 template <class Base>
-class NetAPIDetailFixture : public Base {
+class NetAPIDetailFixture : public FakeLANFacadeFixture<Base> {
  public:
-  void SetUp() override {
-    Base::SetUp();
-    CMessageLoop::Instance().UseManualClock(true);
-    ASSERT_TRUE(m_transport.IsRegistered());
-    ASSERT_TRUE(m_transport.UseIn(m_option));
-    m_option.SetUseSNMPGetList(0);
-    m_option.SetTimeout(3);
-    m_option.SetMaxRetry(0);
-    m_pAPI.reset(new CNetAPI);
-  }
+  using Facade = FakeLANFacadeFixture<Base>;
+  using Facade::Advance;
+  using Facade::kAttemptMs;
+  using Facade::m_option;
+  using Facade::m_pAPI;
+
   void TearDown() override {
     m_pAPI.reset();
     for (Delivered& d : m_delivered) {
       if (d.result == ZEVO_RESULT_DONE && d.pDetail != m_pOwnDetail) delete d.pDetail;
     }
     for (CProbeInfo* p : m_cards) delete p;
-    Base::TearDown();
+    Facade::TearDown();
   }
 
   // Discovers the cards of the fake LAN and fetches their list information;
   // m_cards then holds every card reported.
   void Discover() {
-    ASSERT_TRUE(m_pAPI->Initialize(nullptr, &m_option));
-    ASSERT_EQ(m_pAPI->CreateProbeSocket(), PROTOCOL_UDP);
-    ASSERT_EQ(m_pAPI->Probe(OnProbe, reinterpret_cast<LONG_PTR>(this), 1), ZEVO_RESULT_START);
+    ASSERT_NO_FATAL_FAILURE(this->StartProbe(OnProbe, reinterpret_cast<LONG_PTR>(this)));
     FakeLAN& lan = FakeLAN::Get();
     lan.AnswerDiscovery();
     for (int n = 0; n < 3 && m_pAPI->GetPendingProbeCount() > 0; ++n) {
@@ -130,13 +122,6 @@ class NetAPIDetailFixture : public Base {
     for (int i = 0; i < nSteps && m_delivered.empty(); ++i) Advance(kAttemptMs);
   }
 
-  static void Advance(uint32_t ms) { CMessageLoop::Instance().Advance(ms); }
-  // A little more than one attempt (time-out 3 s, no resends).
-  static constexpr uint32_t kAttemptMs = 3100;
-
-  ZevoTest::ScopedTransport<FakeLANSub> m_transport{PROTOCOL_UDP};
-  CZEVOOption m_option;
-  std::unique_ptr<CNetAPI> m_pAPI;
   std::vector<CProbeInfo*> m_cards;
   std::vector<Delivered> m_delivered;
   CDetailInfo* m_pOwnDetail = nullptr;  // a record the test made and deletes itself

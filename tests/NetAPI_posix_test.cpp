@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FakeCardLAN.h"
+#include "FakeLANFacadeFixture.h"
 #include "ProbeInfoView.h"
-#include "ScopedTransport.h"
 #include "records/PacketList.h"
 #include "records/ProbeInfo.h"
 #include "util/MessageLoop.h"
@@ -53,25 +53,10 @@ std::string MACOf(int n) {
   return sz;
 }
 
-class NetAPITest : public ::testing::Test {
+class NetAPITest : public zevotest::FakeLANFacadeFixture<::testing::Test> {
  protected:
-  void SetUp() override {
-    CMessageLoop::Instance().UseManualClock(true);
-    ASSERT_TRUE(m_transport.IsRegistered());
-    ASSERT_TRUE(m_transport.UseIn(m_option));
-    m_option.SetUseSNMPGetList(0);
-    m_option.SetTimeout(3);
-    m_option.SetMaxRetry(0);
-    m_pAPI.reset(new CNetAPI);
-  }
-  void TearDown() override { m_pAPI.reset(); }
-
   // Initialise, open the fake transport and start discovery.
-  void StartProbe() {
-    ASSERT_TRUE(m_pAPI->Initialize(nullptr, &m_option));
-    ASSERT_EQ(m_pAPI->CreateProbeSocket(), PROTOCOL_UDP);
-    ASSERT_EQ(m_pAPI->Probe(OnProbe, reinterpret_cast<LONG_PTR>(this), 1), ZEVO_RESULT_START);
-  }
+  void StartProbe() { FakeLANFacadeFixture::StartProbe(OnProbe, reinterpret_cast<LONG_PTR>(this)); }
 
   static void __stdcall OnProbe(ZEVO_RESULT result, LONG_PTR lParam, CProbeInfo* pCard) {
     NetAPITest* pThis = reinterpret_cast<NetAPITest*>(lParam);
@@ -92,13 +77,6 @@ class NetAPITest : public ::testing::Test {
     return v;
   }
 
-  static void Advance(uint32_t ms) { CMessageLoop::Instance().Advance(ms); }
-  // A little more than one attempt (time-out 3 s, no resends).
-  static constexpr uint32_t kAttemptMs = 3100;
-
-  ZevoTest::ScopedTransport<FakeLANSub> m_transport{PROTOCOL_UDP};
-  CZEVOOption m_option;
-  std::unique_ptr<CNetAPI> m_pAPI;
   std::vector<Reported> m_reported;
 };
 
