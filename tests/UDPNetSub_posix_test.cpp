@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "UdpTestSupport.h"
-#include "transports/udp/UDPNodeAddress.h"
 #include "util/MessageLoop.h"
 #include "util/UDPBroadcastConfig.h"
 
@@ -23,29 +22,8 @@ using namespace ZevoTest;
 
 namespace {
 
-class UDPNetSubTest : public testing::Test {
+class UDPNetSubTest : public UDPNetSubFixture<RecordingEngine> {
  protected:
-  // Initializes and creates the endpoint with strList as broadcast list.
-  void Open(const std::string& strList) {
-    ASSERT_TRUE(CUDPBroadcastConfig::SetList(strList.c_str()));
-    ASSERT_TRUE(m_NetSub.Initialize(nullptr));
-    ASSERT_TRUE(m_NetSub.Create(0));
-  }
-  _NODEADDR Address(const char* pszHost, WORD wPort) {
-    _NODEADDR addr = {};
-    m_NetSub.SetAddress(pszHost, wPort, &addr, sizeof addr);
-    return addr;
-  }
-  int Send(_NODEADDR addr, const std::string& strFrame) {
-    return m_NetSub.SendTo(&m_Engine, &addr, reinterpret_cast<const BYTE*>(strFrame.data()),
-                           static_cast<int>(strFrame.size()));
-  }
-  std::string Text(_NODEADDR* pAddr) { return m_NetSub.AddressToString(pAddr); }
-  WORD Port(const _NODEADDR& addr) {
-    WORD wPort = 0;
-    EXPECT_TRUE(CUDPNodeAddress::Read(&addr, nullptr, &wPort));
-    return wPort;
-  }
   // Serves the loop once something is due (bounded wait).
   void PumpOnce() {
     pollfd p = {CMessageLoop::Instance().GetDescriptor(), POLLIN, 0};
@@ -53,9 +31,6 @@ class UDPNetSubTest : public testing::Test {
     CMessageLoop::Instance().Dispatch();
   }
   void* Source() { return static_cast<INetSub*>(&m_NetSub); }
-
-  RecordingEngine m_Engine;
-  CUDPNetSub m_NetSub;
 };
 
 TEST_F(UDPNetSubTest, UnicastRequestAndReply) {

@@ -19,12 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "UdpTestShared.h"
 #include "runtime/WinSockSuper.h"
 #include "transports/udp/UDPNetSub.h"
-#include "transports/udp/UDPNodeAddress.h"
 #include "util/UDPBroadcastConfig.h"
 
 using namespace ZEVOSDK;
+using ZevoTest::AnsweringPeer;
+using ZevoTest::Datagram;
+using ZevoTest::DatagramOf;
+using ZevoTest::UDPNetSubFixture;
 
 namespace {
 
@@ -53,7 +57,7 @@ std::string Text(const SOCKADDR_IN& sin) {
 }
 
 // A blocking Winsock UDP socket bound to one address, standing in for a card.
-class WinsockPeer {
+class WinsockPeer : public AnsweringPeer<WinsockPeer, SOCKADDR_IN> {
  public:
   WinsockPeer() {
     WSADATA wsaData;
@@ -101,17 +105,6 @@ class WinsockPeer {
                   reinterpret_cast<const SOCKADDR*>(&to),
                   sizeof to) == static_cast<int>(strData.size());
   }
-  // Answers the next datagram with strReply; returns what it received.
-  std::string Answer(const std::string& strReply) {
-    std::string strData;
-    SOCKADDR_IN from;
-    if (!Receive(&strData, &from)) {
-      ADD_FAILURE() << "peer " << Address() << " got nothing";
-      return "";
-    }
-    EXPECT_TRUE(SendTo(from, strReply));
-    return strData;
-  }
 
  private:
   bool m_fStarted = false;
@@ -122,18 +115,10 @@ class WinsockPeer {
 // An engine that records every datagram the endpoint hands it.
 class RecordingEngine : public CWinSockSuper {
  public:
-  struct Reply {
-    void* pSource;
-    _NODEADDR from;
-    std::string strData;
-  };
+  using Reply = Datagram;
 
   void OnReceive(void* pSource, void* pFrom, unsigned char* pData, int nLen) override {
-    Reply reply;
-    reply.pSource = pSource;
-    std::memcpy(&reply.from, pFrom, sizeof reply.from);
-    reply.strData.assign(reinterpret_cast<char*>(pData), static_cast<size_t>(nLen));
-    m_Replies.push_back(reply);
+    m_Replies.push_back(DatagramOf(pSource, pFrom, pData, nLen));
     if (m_fnOnReceive) m_fnOnReceive();
   }
 
@@ -168,33 +153,7 @@ class RecordingEngine : public CWinSockSuper {
   std::function<void()> m_fnOnReceive;
 };
 
-class UDPNetSubWinsock : public testing::Test {
- protected:
-  // Initializes and creates the endpoint with strList as broadcast list.
-  void Open(const std::string& strList) {
-    ASSERT_TRUE(CUDPBroadcastConfig::SetList(strList.c_str()));
-    ASSERT_TRUE(m_NetSub.Initialize(nullptr));
-    ASSERT_TRUE(m_NetSub.Create(0));
-  }
-  _NODEADDR Address(const char* pszHost, WORD wPort) {
-    _NODEADDR addr = {};
-    m_NetSub.SetAddress(pszHost, wPort, &addr, sizeof addr);
-    return addr;
-  }
-  int Send(_NODEADDR addr, const std::string& strFrame) {
-    return m_NetSub.SendTo(&m_Engine, &addr, reinterpret_cast<const BYTE*>(strFrame.data()),
-                           static_cast<int>(strFrame.size()));
-  }
-  std::string Text(_NODEADDR* pAddr) { return m_NetSub.AddressToString(pAddr); }
-  WORD Port(const _NODEADDR& addr) {
-    WORD wPort = 0;
-    EXPECT_TRUE(CUDPNodeAddress::Read(&addr, nullptr, &wPort));
-    return wPort;
-  }
-
-  RecordingEngine m_Engine;
-  CUDPNetSub m_NetSub;
-};
+class UDPNetSubWinsock : public UDPNetSubFixture<RecordingEngine> {};
 
 TEST_F(UDPNetSubWinsock, UnicastRequestAndReply) {
   WinsockPeer card;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "UdpTestShared.h"
 #include "runtime/NetSub.h"
 #include "runtime/WinSockSuper.h"
 #include "util/MessageLoop.h"
@@ -62,7 +63,7 @@ inline std::string Text(const sockaddr_in& sin) {
 }
 
 // A plain UDP socket bound to one address, standing in for a card.
-class LoopbackPeer {
+class LoopbackPeer : public AnsweringPeer<LoopbackPeer, sockaddr_in> {
  public:
   LoopbackPeer() = default;
   ~LoopbackPeer() {
@@ -105,17 +106,6 @@ class LoopbackPeer {
     return sendto(m_fd, strData.data(), strData.size(), 0, reinterpret_cast<const sockaddr*>(&to),
                   sizeof to) == static_cast<ssize_t>(strData.size());
   }
-  // Answers the next datagram with strReply; returns what it received.
-  std::string Answer(const std::string& strReply) {
-    std::string strData;
-    sockaddr_in from;
-    if (!Receive(&strData, &from)) {
-      ADD_FAILURE() << "peer " << Address() << " got nothing";
-      return "";
-    }
-    EXPECT_TRUE(SendTo(from, strReply));
-    return strData;
-  }
 
  private:
   int m_fd = -1;
@@ -157,18 +147,10 @@ class PeerGroup {
 // An engine that records every datagram the transport hands it.
 class RecordingEngine : public ZEVOSDK::CWinSockSuper {
  public:
-  struct Reply {
-    void* pSource;
-    ZEVOSDK::_NODEADDR from;
-    std::string strData;
-  };
+  using Reply = Datagram;
 
   void OnReceive(void* pSource, void* pFrom, unsigned char* pData, int nLen) override {
-    Reply reply;
-    reply.pSource = pSource;
-    std::memcpy(&reply.from, pFrom, sizeof reply.from);
-    reply.strData.assign(reinterpret_cast<char*>(pData), static_cast<size_t>(nLen));
-    m_Replies.push_back(reply);
+    m_Replies.push_back(DatagramOf(pSource, pFrom, pData, nLen));
     if (m_fnOnReceive) m_fnOnReceive(pData, nLen);
     if (m_nWaitFor != 0 && m_Replies.size() >= m_nWaitFor) {
       m_nWaitFor = 0;
