@@ -21,12 +21,31 @@ using fakelan::FakeLANSub;
 
 namespace {
 
-using NetAPIDetailTest = zevotest::NetAPIDetailFixture<::testing::Test>;
 using zevotest::Card;
 using zevotest::Delivered;
 using zevotest::kSNMPPort;
 using zevotest::MACOf;
 using zevotest::NumberOf;
+
+class NetAPIDetailTest : public zevotest::NetAPIDetailFixture<::testing::Test> {
+ protected:
+  // Discovers one wireless card (revision 4) and reads its details: *ppDetail
+  // is the record delivered, now the test's (m_delivered is emptied).
+  void ReadWirelessCard(CDetailInfo** ppDetail) {
+    *ppDetail = nullptr;
+    FakeCard wireless = Card(1, '4');
+    wireless.reply.physicalType = 2;
+    FakeLAN::Get().AddCard(wireless);
+    Discover();
+    ASSERT_EQ(m_cards.size(), 1u);
+    ASSERT_EQ(StartGetDetail(m_cards[0]), ZEVO_RESULT_START);
+    AnswerAll();
+    ASSERT_EQ(m_delivered.size(), 1u);
+    ASSERT_EQ(m_delivered[0].result, ZEVO_RESULT_DONE);
+    *ppDetail = m_delivered[0].pDetail;
+    m_delivered.clear();
+  }
+};
 
 }  // namespace
 
@@ -182,18 +201,8 @@ TEST_F(NetAPIDetailTest, ACallbackMayStartTheNextRequest) {
 // The wireless request works on the application's record and always hands
 // it back.
 TEST_F(NetAPIDetailTest, GetWirelessInfoHandsBackTheApplicationsRecord) {
-  FakeCard wireless = Card(1, '4');
-  wireless.reply.physicalType = 2;
-  FakeLAN::Get().AddCard(wireless);
-  Discover();
-  ASSERT_EQ(m_cards.size(), 1u);
-  ASSERT_EQ(StartGetDetail(m_cards[0]), ZEVO_RESULT_START);
-  AnswerAll();
-  ASSERT_EQ(m_delivered.size(), 1u);
-  ASSERT_EQ(m_delivered[0].result, ZEVO_RESULT_DONE);
-  m_pOwnDetail = m_delivered[0].pDetail;
+  ASSERT_NO_FATAL_FAILURE(ReadWirelessCard(&m_pOwnDetail));
   std::unique_ptr<CDetailInfo> own(m_pOwnDetail);
-  m_delivered.clear();
 
   const int nAsked = FakeLAN::Get().CountSent(1, 0, 0x0061);
   ASSERT_EQ(m_pAPI->GetWirelessInfo(OnDetail, reinterpret_cast<LONG_PTR>(this), own.get()),
@@ -246,16 +255,8 @@ TEST_F(NetAPIDetailTest, GetWirelessInfoWithNothingToAsk) {
 // Destroying the facade ends what still runs without callbacks and deletes
 // the requests' detail records, the application's one included.
 TEST_F(NetAPIDetailTest, RequestsRunningWhenTheFacadeGoes) {
-  FakeCard wireless = Card(1, '4');
-  wireless.reply.physicalType = 2;
-  FakeLAN::Get().AddCard(wireless);
-  Discover();
-  ASSERT_EQ(m_cards.size(), 1u);
-  ASSERT_EQ(StartGetDetail(m_cards[0]), ZEVO_RESULT_START);
-  AnswerAll();
-  ASSERT_EQ(m_delivered.size(), 1u);
-  CDetailInfo* pOwn = m_delivered[0].pDetail;
-  m_delivered.clear();
+  CDetailInfo* pOwn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ReadWirelessCard(&pOwn));
   ASSERT_EQ(StartGetDetail(m_cards[0]), ZEVO_RESULT_START);
   ASSERT_EQ(m_pAPI->GetWirelessInfo(OnDetail, reinterpret_cast<LONG_PTR>(this), pOwn),
             ZEVO_RESULT_START);
@@ -269,17 +270,10 @@ TEST_F(NetAPIDetailTest, RequestsRunningWhenTheFacadeGoes) {
 // follows, the copy is freed (the leak check sees it) and the
 // application's record stays as it was.
 TEST_F(NetAPIDetailTest, AnEngineThatCannotStartEndsTheRequestAtOnce) {
-  FakeCard wireless = Card(1, '4');
-  wireless.reply.physicalType = 2;
-  FakeLAN::Get().AddCard(wireless);
-  Discover();
-  ASSERT_EQ(m_cards.size(), 1u);
-  ASSERT_EQ(StartGetDetail(m_cards[0]), ZEVO_RESULT_START);
-  AnswerAll();
-  ASSERT_EQ(m_delivered.size(), 1u);
-  std::unique_ptr<CDetailInfo> own(m_delivered[0].pDetail);
+  CDetailInfo* pOwn = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ReadWirelessCard(&pOwn));
+  std::unique_ptr<CDetailInfo> own(pOwn);
   m_pOwnDetail = own.get();
-  m_delivered.clear();
 
   const DETAIL_PARAM before = own->m_Param;
   const int nPackets = static_cast<int>(zevotest::ProbeInfoView(own.get()).m_PacketList.GetCount());
