@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "LANXTestFrames.h"
-#include "TraceTestConfig.h"
+#include "TraceCases.h"
 #include "lanx/LANX.h"
 #include "runtime/Trace.h"
 
@@ -17,31 +17,7 @@ using namespace zevotest;
 
 namespace {
 
-class LANXTrace : public TraceFixture {
- protected:
-  struct Case {
-    const char* pszName;
-    std::function<void()> action;
-    std::vector<std::string> lines;  // exactly what the action writes
-  };
-
-  void Expect(const std::vector<Case>& cases) {
-    WriteRegistry(TraceConfig());
-    ASSERT_EQ(ZEVO_TqInit("default", 0, 0, 0), 1);
-    size_t nSeen = 0;
-    for (const Case& c : cases) {
-      c.action();
-      std::string log = ReadLog();
-      std::string expected;
-      for (const std::string& line : c.lines) {
-        expected += "[] " + line + "\r\n";
-      }
-      EXPECT_EQ(log.substr(nSeen), expected) << c.pszName;
-      nSeen = log.size();
-    }
-    ZEVO_TqTerm();
-  }
-};
+class LANXTrace : public TraceCaseFixture {};
 
 TEST_F(LANXTrace, Frames) {
   CLANX lanx;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TestBytes.h"
-#include "TraceTestConfig.h"
+#include "TraceCases.h"
 #include "runtime/Trace.h"
 #include "snmp/FieldPack.h"
 #include "snmp/SNMPPack.h"
@@ -22,18 +22,8 @@ const char kSysLocation[] = "2B 06 01 02 01 01 06 00";
 const char kCommunityName2[] = "2B 06 01 04 01 B9 31 01 01 03 01 02 02 00";
 const char kTrapIPCommunity1[] = "2B 06 01 04 01 B9 31 01 01 03 01 02 10 01 02 01";
 
-class SNMPTrace : public TraceFixture {
+class SNMPTrace : public TraceLogFixture {
  protected:
-  void SetUp() override {
-    TraceFixture::SetUp();
-    WriteRegistry(TraceConfig());
-    ASSERT_EQ(ZEVO_TqInit("default", 0, 0, 0), 1);
-  }
-  void TearDown() override {
-    ZEVO_TqTerm();
-    TraceFixture::TearDown();
-  }
-
   // The log lines written since the last call, without "[] " and "\r\n".
   std::vector<std::string> NewLines() {
     std::string log = ReadLog();

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TraceTestConfig.h"
+#include "TraceCases.h"
 #include "runtime/Trace.h"
 #include "runtime/WindowTable.h"
 #include "util/MessageLoop.h"
@@ -304,18 +304,15 @@ TEST(TimerWndRealClock, ATimerFiresWhileTheLoopRuns) {
 namespace {
 
 // The trace lines of CTimerWnd, read back from a temporary log file.
-class TimerWndTrace : public zevotest::TraceFixture {
+class TimerWndTrace : public zevotest::TraceLogFixture {
  protected:
   void SetUp() override {
-    TraceFixture::SetUp();
-    WriteRegistry(zevotest::TraceConfig());
-    ASSERT_EQ(ZEVO_TqInit("default", 0, 0, 0), 1);
+    TraceLogFixture::SetUp();
     CMessageLoop::Instance().UseManualClock(true);
   }
   void TearDown() override {
     CMessageLoop::Instance().UseManualClock(false);
-    ZEVO_TqTerm();
-    TraceFixture::TearDown();
+    TraceLogFixture::TearDown();
   }
 };
 

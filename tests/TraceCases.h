@@ -1,6 +1,7 @@
-// A trace fixture that runs actions one after the other and checks which
-// lines each of them wrote to the log (the header left empty, so a line
-// reads "[] text").
+// Trace fixtures with the trace running for the whole test on the default
+// configuration (the header left empty, so a line reads "[] text"), and one
+// that runs actions one after the other and checks which lines each of them
+// wrote to the log.
 #ifndef ZEVO_TESTS_TRACECASES_H
 #define ZEVO_TESTS_TRACECASES_H
 
@@ -13,14 +14,10 @@
 
 namespace zevotest {
 
-class TraceCaseFixture : public TraceFixture {
+// The default configuration written and the trace started before the test,
+// ended after it.
+class TraceLogFixture : public TraceFixture {
  protected:
-  struct Case {
-    const char* pszName;
-    std::function<void()> action;
-    std::vector<std::string> lines;  // exactly what the action writes, without newlines
-  };
-
   void SetUp() override {
     TraceFixture::SetUp();
     WriteRegistry(TraceConfig());
@@ -30,6 +27,15 @@ class TraceCaseFixture : public TraceFixture {
     ZEVO_TqTerm();
     TraceFixture::TearDown();
   }
+};
+
+class TraceCaseFixture : public TraceLogFixture {
+ protected:
+  struct Case {
+    const char* pszName;
+    std::function<void()> action;
+    std::vector<std::string> lines;  // exactly what the action writes, without newlines
+  };
 
   void Expect(const std::vector<Case>& cases) {
     size_t nSeen = ReadLog().size();
