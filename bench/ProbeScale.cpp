@@ -4,10 +4,12 @@
 // the list pass could do at best.
 //
 //   bench_probe [--cards N[,N...]] [--runs R] [-t SECONDS] [--one-runs R1]
+//               [--agentless]
 //
 // For each fleet size N a fleet of N varied cards (CSimFleetConfig::
 // AddVaried, the cards of `zevo-sim --count N`) is started in this process,
-// and R times the tool runs
+// its SNMP-capable cards with their SNMP agents on port 161 of their
+// addresses (which needs root), and R times the tool runs
 //
 //   zevo probe --json -t SECONDS --broadcast 127.0.N.255
 //
@@ -15,6 +17,10 @@
 //   reported    the distinct cards of the JSON output that belong to the
 //               fleet, out of the cards it can report (every card but the
 //               POS printers' interfaces, which discovery never reports);
+//   reach       every reported card as it should have been reached: plain
+//               and SNMP-marked cards by unicast (an SNMP-marked card keeps
+//               unicast only when its SNMP stage succeeds), broadcast-only
+//               cards by broadcast, and the SNMP-marked ones with the MIB;
 //   wall        from just before the child is started until it has ended;
 //   phase       from the first discovery request to the last reply of any
 //               card, on the fleet's own clock (its request log, 1 ms).
@@ -32,16 +38,22 @@
 //                   (SECONDS in all, over its resends) and the card is
 //                   fetched again by broadcast;
 //   SNMP mark       its name marks the SNMP list objects, so the SNMP stage
-//                   follows the LANX one; the fleets here run without SNMP
-//                   agents, so that stage times out and the card is fetched
-//                   again by broadcast.
+//                   (an SNMP conversation with the card's agent) follows the
+//                   LANX one; every such card of the first 210 is timed.
+//                   With --agentless the fleets run without SNMP agents, as
+//                   before the cards had them: that stage then times out and
+//                   the card is fetched again by broadcast, and so the card
+//                   becomes a time-out kind, one card of which tells.
 // With the per-protocol limit L of concurrent list retrievals (16 for UDP,
 // CProtocolType::GetMaxInstance), the ideal for n plain cards is
 // ceil(n / L) retrievals in a row, ceil(n / L) x t_one; for the whole
-// fleet no schedule can beat the sum of every card's own time over L
-// ("bound" below).
+// fleet no schedule can beat the sum of every card's own time over L, nor
+// ceil(n_to / L) time-outs in a row for the n_to cards of the time-out
+// kinds ("bound" below).
 //
-// The exit status is 1 when a run did not report every card it can.
+// The exit status is 1 when a run did not report every card it can, or
+// reached one otherwise than its kind says, or when the fleet could not run
+// its SNMP agents (not root: run with --agentless).
 // Only loopback: the loopback-only guard is on (here and in the child) and
 // every broadcast list is a fleet's own 127.0.N.255.
 #include <fcntl.h>
@@ -59,6 +71,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -112,8 +125,7 @@ STATS StatsOf(std::vector<double> v) {
 // ---- The kinds of card -----------------------------------------------------
 
 enum CARD_KIND { KIND_POS, KIND_PLAIN, KIND_BROADCAST_ONLY, KIND_SNMP, KIND_COUNT };
-const char* const kKindNames[KIND_COUNT] = {"POS printer", "plain", "broadcast-only",
-                                            "SNMP mark"};
+const char* const kKindNames[KIND_COUNT] = {"POS printer", "plain", "broadcast-only", "SNMP mark"};
 
 // The name marks the SNMP list objects: "SN" before the support-device word
 // in hexadecimal, as discovery reads it.
@@ -132,6 +144,39 @@ CARD_KIND KindOf(const SIM_CARD_DESC& d) {
   // stage is only for cards reached by unicast.
   if (d.fBroadcastOnly) return KIND_BROADCAST_ONLY;
   return HasSNMPMark(d) ? KIND_SNMP : KIND_PLAIN;
+}
+
+// The fleets' SNMP agents: on unless --agentless.
+bool g_fAgents = true;
+
+// Whether a card of the kind ends its retrieval reached by unicast: an
+// SNMP-marked card only when its agent answered the SNMP stage.
+bool ExpectsUnicast(CARD_KIND k) { return k == KIND_PLAIN || (k == KIND_SNMP && g_fAgents); }
+
+// A time-out kind spends `-t` seconds on a first attempt nobody answers.
+bool IsTimeoutKind(CARD_KIND k) {
+  return k == KIND_BROADCAST_ONLY || (k == KIND_SNMP && !g_fAgents);
+}
+
+// Starts a fleet of the configuration with the SNMP agents as asked. False
+// with a message when it cannot start, or cannot run the agents asked for.
+bool StartFleet(SIM_FLEET_CONFIG config, std::unique_ptr<CSimFleet>* pFleet) {
+  if (!g_fAgents) config.wSnmpPort = 0;
+  std::unique_ptr<CSimFleet> fleet(new CSimFleet(config));
+  std::string strError;
+  if (!fleet->Start(&strError)) {
+    std::fprintf(stderr, "fleet of %zu: %s\n", config.cards.size(), strError.c_str());
+    return false;
+  }
+  if (g_fAgents && !fleet->SnmpUnavailable().empty()) {
+    std::fprintf(stderr,
+                 "fleet of %zu: the cards cannot run their SNMP agents (%s); run as root, or "
+                 "with --agentless\n",
+                 config.cards.size(), fleet->SnmpUnavailable().c_str());
+    return false;
+  }
+  *pFleet = std::move(fleet);
+  return true;
 }
 
 // ---- One card alone, through the facade -------------------------------------
@@ -157,15 +202,10 @@ void __stdcall OnOneCard(ZEVO_RESULT result, LONG_PTR lParam, CProbeInfo* pCard)
 // to the card's probe callback. False when a run did not report the card.
 bool TimeOneCard(const SIM_CARD_DESC& d, int nTimeout, int nRuns, std::vector<double>* pMs) {
   SIM_FLEET_CONFIG config;
-  config.wSnmpPort = 0;  // as in the fleets measured (RunFleet)
   config.cards.push_back(d);
-  CSimFleet fleet(config);
-  std::string strError;
-  if (!fleet.Start(&strError)) {
-    std::fprintf(stderr, "one-card fleet: %s\n", strError.c_str());
-    return false;
-  }
-  if (!CUDPBroadcastConfig::SetList(fleet.BroadcastAddress().c_str())) return false;
+  std::unique_ptr<CSimFleet> fleet;
+  if (!StartFleet(config, &fleet)) return false;
+  if (!CUDPBroadcastConfig::SetList(fleet->BroadcastAddress().c_str())) return false;
   CZEVOOption option;
   option.SetLibraryPath(ZEVO_BENCH_MODULE_DIR);
   option.SetTimeout(nTimeout);
@@ -210,7 +250,7 @@ bool TimeKinds(int nTimeout, int nRuns, ONE_CARD* pKinds) {
       }
       medians.push_back(StatsOf(ms).dMedian);
       // The time-out kinds all wait for the same time-out: one card tells.
-      if (k != KIND_PLAIN) break;
+      if (IsTimeoutKind(static_cast<CARD_KIND>(k))) break;
     }
     ONE_CARD& one = pKinds[k];
     one.nCards = medians.size();
@@ -303,25 +343,46 @@ struct FLEET_RESULT {
   size_t nCards = 0;
   size_t nKind[KIND_COUNT] = {};
   size_t nReportable = 0;
-  size_t nFewest = 0;     // fewest cards reported by one run
-  size_t nForeign = 0;    // JSON entries of no card of the fleet, or doubled, over all runs
+  size_t nFewest = 0;             // fewest cards reported by one run
+  size_t nForeign = 0;            // JSON entries of no card of the fleet, or doubled, over all runs
+  size_t nMisreached = 0;         // cards reached otherwise than their kind says, over all runs
+  size_t nFewestSnmpUnicast = 0;  // fewest SNMP-marked cards reported by unicast in one run
   std::vector<double> wallMs;
   std::vector<double> cpuMs;
   std::vector<double> phaseMs;
 };
 
-// The cards of the fleet among the JSON output; counts the others.
-size_t CountReported(const std::string& strJson, const std::map<std::string, CARD_KIND>& kinds,
-                     size_t* pnForeign) {
+struct REPORTED {
+  size_t nCards = 0;        // distinct cards of the fleet
+  size_t nSnmpUnicast = 0;  // SNMP-marked cards among them reported by unicast
+  size_t nMisreached = 0;   // reached otherwise than their kind says
+};
+
+// The cards of the fleet among the JSON output, and how each was reached;
+// counts the entries of no card of the fleet, or doubled.
+REPORTED CountReported(const std::string& strJson, const std::map<std::string, CARD_KIND>& kinds,
+                       size_t* pnForeign) {
+  REPORTED r;
   const nlohmann::json j = nlohmann::json::parse(strJson, nullptr, false);
-  if (!j.is_array()) return 0;
+  if (!j.is_array()) return r;
   std::map<std::string, int> seen;
   for (const nlohmann::json& card : j) {
     const std::string mac = card.is_object() ? card.value("mac", "") : "";
     auto it = kinds.find(mac);
-    if (it == kinds.end() || it->second == KIND_POS || ++seen[mac] > 1) ++*pnForeign;
+    if (it == kinds.end() || it->second == KIND_POS || ++seen[mac] > 1) {
+      ++*pnForeign;
+      continue;
+    }
+    const CARD_KIND k = it->second;
+    const bool fUnicast = card.value("unicast", false) && card.value("udp_unicast", false);
+    const bool fBroadcast = !card.value("unicast", true) && !card.value("udp_unicast", true);
+    const bool fReach = ExpectsUnicast(k) ? fUnicast : fBroadcast;
+    const bool fMIB = k != KIND_SNMP || card.value("support_mib", false);
+    if (!fReach || !fMIB) ++r.nMisreached;
+    if (k == KIND_SNMP && fUnicast) ++r.nSnmpUnicast;
   }
-  return seen.size();
+  r.nCards = seen.size();
+  return r;
 }
 
 // From the fleet's request log: the first discovery request to the last
@@ -346,42 +407,44 @@ bool RunFleet(const SIM_FLEET_CONFIG& config, int nRuns, int nTimeout, FLEET_RES
   }
   pResult->nReportable = nCards - pResult->nKind[KIND_POS];
   pResult->nFewest = pResult->nReportable;
+  pResult->nFewestSnmpUnicast = pResult->nKind[KIND_SNMP];
 
-  // Without SNMP agents: an SNMP-marked card's SNMP stage times out, which
-  // is the kind of card this benchmark times apart.
-  SIM_FLEET_CONFIG withoutAgents = config;
-  withoutAgents.wSnmpPort = 0;
-  CSimFleet fleet(withoutAgents);
-  std::string strError;
-  if (!fleet.Start(&strError)) {
-    std::fprintf(stderr, "fleet of %zu: %s\n", nCards, strError.c_str());
-    return false;
-  }
-  const std::vector<std::string> args = {ZEVO_BENCH_TOOL, "probe", "--json",
-                                         "-t",            std::to_string(nTimeout),
-                                         "--broadcast",   fleet.BroadcastAddress()};
+  std::unique_ptr<CSimFleet> fleet;
+  if (!StartFleet(config, &fleet)) return false;
+  const std::vector<std::string> args = {
+      ZEVO_BENCH_TOOL,          "probe", "--json", "-t", std::to_string(nTimeout), "--broadcast",
+      fleet->BroadcastAddress()};
   bool fAll = true;
   for (int r = 0; r < nRuns; ++r) {
-    fleet.Log().Clear();
+    fleet->Log().Clear();
     TOOL_RUN run;
     if (!RunTool(args, &run)) return false;
-    const size_t nReported = CountReported(run.strOut, kinds, &pResult->nForeign);
-    pResult->nFewest = std::min(pResult->nFewest, nReported);
+    const REPORTED rep = CountReported(run.strOut, kinds, &pResult->nForeign);
+    pResult->nFewest = std::min(pResult->nFewest, rep.nCards);
+    pResult->nFewestSnmpUnicast = std::min(pResult->nFewestSnmpUnicast, rep.nSnmpUnicast);
+    pResult->nMisreached += rep.nMisreached;
     pResult->wallMs.push_back(run.dWallMs);
     pResult->cpuMs.push_back(run.dCpuMs);
-    pResult->phaseMs.push_back(PhaseMs(fleet.Log().Entries()));
-    if (nReported != pResult->nReportable || run.nStatus != 0) {
+    pResult->phaseMs.push_back(PhaseMs(fleet->Log().Entries()));
+    if (rep.nCards != pResult->nReportable || run.nStatus != 0) {
       fAll = false;
       std::fprintf(stderr, "fleet of %zu, run %d: %zu of %zu cards reported, exit status %d\n%s",
-                   nCards, r + 1, nReported, pResult->nReportable, run.nStatus,
+                   nCards, r + 1, rep.nCards, pResult->nReportable, run.nStatus,
                    run.strErr.c_str());
     }
+    if (rep.nMisreached != 0) {
+      fAll = false;
+      std::fprintf(stderr,
+                   "fleet of %zu, run %d: %zu cards reached otherwise than their kind says (SNMP "
+                   "mark by unicast: %zu of %zu)\n",
+                   nCards, r + 1, rep.nMisreached, rep.nSnmpUnicast, pResult->nKind[KIND_SNMP]);
+    }
   }
-  fleet.Log().Clear();
-  if (fleet.SendErrors() != 0) {
-    std::fprintf(stderr, "fleet of %zu: %lu send errors\n", nCards, fleet.SendErrors());
+  fleet->Log().Clear();
+  if (fleet->SendErrors() != 0) {
+    std::fprintf(stderr, "fleet of %zu: %lu send errors\n", nCards, fleet->SendErrors());
   }
-  fleet.Stop();
+  fleet->Stop();
   return fAll && pResult->nForeign == 0;
 }
 
@@ -414,9 +477,12 @@ int main(int argc, char** argv) {
       nTimeout = std::atoi(argv[++i]);
     } else if (arg == "--one-runs" && i + 1 < argc) {
       nOneRuns = std::atoi(argv[++i]);
+    } else if (arg == "--agentless") {
+      g_fAgents = false;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--cards N[,N...]] [--runs R] [-t SECONDS] [--one-runs R1]\n",
+                   "usage: %s [--cards N[,N...]] [--runs R] [-t SECONDS] [--one-runs R1] "
+                   "[--agentless]\n",
                    argv[0]);
       return 2;
     }
@@ -442,8 +508,9 @@ int main(int argc, char** argv) {
 
   ONE_CARD kinds[KIND_COUNT];
   if (!TimeKinds(nTimeout, nOneRuns, kinds)) return 1;
-  std::printf("One card alone, Probe to its callback (-t %d, %d runs each):\n\n", nTimeout,
-              nOneRuns);
+  const char* const pszAgents = g_fAgents ? "SNMP agents on" : "without SNMP agents";
+  std::printf("One card alone, Probe to its callback (-t %d, %d runs each, %s):\n\n", nTimeout,
+              nOneRuns, pszAgents);
   std::printf("| kind | cards timed | mean of medians ms | median ms | min ms | max ms |\n");
   std::printf("|---|---:|---:|---:|---:|---:|\n");
   for (int k = KIND_PLAIN; k < KIND_COUNT; ++k) {
@@ -453,15 +520,18 @@ int main(int argc, char** argv) {
   }
   const double dOneMs = kinds[KIND_PLAIN].dMeanMs;
 
-  std::printf("\n`zevo probe --json -t %d`, %d runs per fleet, limit %d:\n\n", nTimeout, nRuns,
-              nLimit);
+  std::printf("\n`zevo probe --json -t %d`, %d runs per fleet, limit %d, %s:\n\n", nTimeout, nRuns,
+              nLimit, pszAgents);
   std::printf(
-      "| fleet | cards | plain / bcast-only / SNMP mark / POS | reported (fewest) | wall s median "
-      "[min-max] | tool CPU s | phase s median [min-max] | phase per card ms | ideal s | ideal "
-      "per card ms | bound s | phase / bound |\n");
-  std::printf("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-  const double dTimeoutKindMs =
-      std::min(kinds[KIND_BROADCAST_ONLY].dMeanMs, kinds[KIND_SNMP].dMeanMs);
+      "| fleet | cards | plain / bcast-only / SNMP mark / POS | reported (fewest) | SNMP mark by "
+      "unicast (fewest) | wall s median [min-max] | tool CPU s | phase s median [min-max] | "
+      "phase per card ms | ideal s | ideal per card ms | bound s | phase / bound |\n");
+  std::printf("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  double dTimeoutKindMs = -1;
+  for (int k = KIND_PLAIN; k < KIND_COUNT; ++k) {
+    if (!IsTimeoutKind(static_cast<CARD_KIND>(k))) continue;
+    if (dTimeoutKindMs < 0 || kinds[k].dMeanMs < dTimeoutKindMs) dTimeoutKindMs = kinds[k].dMeanMs;
+  }
   bool fAll = true;
   for (int fPlainOnly = 0; fPlainOnly <= 1; ++fPlainOnly) {
     for (size_t nCards : sizes) {
@@ -486,18 +556,22 @@ int main(int argc, char** argv) {
       for (int k = KIND_PLAIN; k < KIND_COUNT; ++k) {
         dSlotMs += static_cast<double>(f.nKind[k]) * kinds[k].dMeanMs;
       }
-      const size_t nTimeoutKind = f.nKind[KIND_BROADCAST_ONLY] + f.nKind[KIND_SNMP];
+      size_t nTimeoutKind = 0;
+      for (int k = KIND_PLAIN; k < KIND_COUNT; ++k) {
+        if (IsTimeoutKind(static_cast<CARD_KIND>(k))) nTimeoutKind += f.nKind[k];
+      }
       const double dRoundsMs =
           std::ceil(static_cast<double>(nTimeoutKind) / nLimit) * dTimeoutKindMs;
       const double dBoundMs = std::max(std::max(dSlotMs / nLimit, dRoundsMs), dIdealMs);
       std::printf(
-          "| %s | %zu | %zu / %zu / %zu / %zu | %zu / %zu | %.2f [%.2f-%.2f] | %.2f | %.3f "
-          "[%.3f-%.3f] | %.3f | %.3f | %.3f | %.3f | %.2f |\n",
+          "| %s | %zu | %zu / %zu / %zu / %zu | %zu / %zu | %zu / %zu | %.2f [%.2f-%.2f] | %.2f | "
+          "%.3f [%.3f-%.3f] | %.3f | %.3f | %.3f | %.3f | %.2f |\n",
           fPlainOnly ? "plain cards" : "varied", nCards, f.nKind[KIND_PLAIN],
           f.nKind[KIND_BROADCAST_ONLY], f.nKind[KIND_SNMP], f.nKind[KIND_POS], f.nFewest,
-          f.nReportable, wall.dMedian / 1000, wall.dMin / 1000, wall.dMax / 1000,
-          cpu.dMedian / 1000, phase.dMedian / 1000, phase.dMin / 1000, phase.dMax / 1000, phase.dMedian / dReportable,
-          dIdealMs / 1000, dIdealMs / dReportable, dBoundMs / 1000, phase.dMedian / dBoundMs);
+          f.nReportable, f.nFewestSnmpUnicast, f.nKind[KIND_SNMP], wall.dMedian / 1000,
+          wall.dMin / 1000, wall.dMax / 1000, cpu.dMedian / 1000, phase.dMedian / 1000,
+          phase.dMin / 1000, phase.dMax / 1000, phase.dMedian / dReportable, dIdealMs / 1000,
+          dIdealMs / dReportable, dBoundMs / 1000, phase.dMedian / dBoundMs);
       std::fflush(stdout);
       if (f.nForeign != 0) {
         std::fprintf(stderr, "fleet of %zu: %zu reported entries not of the fleet or doubled\n",
@@ -505,6 +579,6 @@ int main(int argc, char** argv) {
       }
     }
   }
-  if (!fAll) std::fprintf(stderr, "some runs did not report every card\n");
+  if (!fAll) std::fprintf(stderr, "some runs did not report every card as its kind says\n");
   return fAll ? 0 : 1;
 }

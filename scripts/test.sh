@@ -26,7 +26,9 @@ for preset in default asan; do
     # working (loopback only; it measures, it asserts no time).
     echo "=== default: discovery benchmark, short run" >&2
     build/default/bin/bench_discovery --cards 200 --runs 1 --spread-us 20 >/dev/null
-    # The same for `zevo probe` against a small fleet (bench_probe).
+    # The same for `zevo probe` against a small fleet (bench_probe), the
+    # cards' SNMP agents on port 161 (root): it fails when a card is not
+    # reported, or is reached otherwise than its kind says.
     build/default/bin/bench_probe --cards 20 --runs 1 --one-runs 1 >/dev/null
     echo "=== default: SNMP traffic check (tshark)" >&2
     scripts/snmp-capture.sh build/default
