@@ -3,16 +3,20 @@
 # missing. As root it runs apt-get; as another user it names the packages to
 # install and fails.
 #
-#   scripts/deps.sh [build|test|mingw|all]    (default: all)
+#   scripts/deps.sh [build|test|mingw|wine|all]    (default: all)
+#
+# all is what scripts/test.sh needs; wine adds Wine to the cross-build for
+# scripts/wine-test.sh.
 set -euo pipefail
 
 want=${1:-all}
 
 build_pkgs=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
             nlohmann-json3-dev libcli11-dev libsnmp-dev)
-# wine64 runs the cross-built tests (scripts/wine-run.sh), the googletest
-# sources are built for them by the mingw preset.
-mingw_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine64)
+# The mingw preset builds the googletest sources for its test program.
+mingw_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest)
+# wine64 runs that test program (scripts/wine-run.sh).
+wine_pkgs=(wine64)
 # Net-SNMP's agent and tools are the SNMP interop peer; tshark checks the
 # captured SNMP traffic.
 test_pkgs=(python3 iproute2 snmpd snmp tshark)
@@ -20,9 +24,10 @@ test_pkgs=(python3 iproute2 snmpd snmp tshark)
 case "$want" in
   build) pkgs=("${build_pkgs[@]}") ;;
   mingw) pkgs=("${mingw_pkgs[@]}") ;;
+  wine)  pkgs=("${mingw_pkgs[@]}" "${wine_pkgs[@]}") ;;
   test)  pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
   all)   pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}" "${mingw_pkgs[@]}") ;;
-  *) echo "usage: $0 [build|test|mingw|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [build|test|mingw|wine|all]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -28,7 +28,7 @@ first_of() {
 wine=$(first_of wine64 wine /usr/lib/wine/wine64)
 wineserver=$(first_of wineserver64 wineserver /usr/lib/wine/wineserver64)
 if [ -z "$wine" ]; then
-  echo "$0: wine64 not found (scripts/deps.sh mingw installs it)" >&2
+  echo "$0: wine64 not found (scripts/deps.sh wine installs it)" >&2
   exit 127
 fi
 

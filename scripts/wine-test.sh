@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-scripts/deps.sh mingw
+scripts/deps.sh wine
 
 echo "=== mingw: cross-build" >&2
 cmake --preset mingw >/dev/null

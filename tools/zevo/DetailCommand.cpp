@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <chrono>
 #include <cstdint>
 
 #include "DetailJson.h"
@@ -25,12 +24,6 @@ constexpr unsigned kMaxExchanges = 64;
 unsigned RequestBoundMs(const ZEVOSDK::CZEVOOption& option) {
   const unsigned nAttempts = kMaxExchanges + static_cast<unsigned>(option.GetMaxRetry());
   return 2u * nAttempts * CDiscovery::AttemptMs(option) + 2000u;
-}
-
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 const char* const kWirelessGroup = "Information.Wireless";
@@ -100,9 +93,7 @@ void __stdcall CDetailCommand::OnDetail(ZEVOSDK::ZEVO_RESULT result, LONG_PTR lP
 }
 
 bool CDetailCommand::Wait(const ZEVOSDK::CZEVOOption& option) {
-  const uint64_t tEnd = NowMs() + RequestBoundMs(option);
-  while (!m_fDelivered && NowMs() < tEnd) CToolPlatform::RunLoopFor(20);
-  return m_fDelivered;
+  return CToolPlatform::RunLoopUntil([this] { return m_fDelivered; }, RequestBoundMs(option));
 }
 
 int CDetailCommand::Failure(const char* pszRequest, ZEVOSDK::ZEVO_RESULT result,

@@ -1,6 +1,5 @@
 #include "Discovery.h"
 
-#include <chrono>
 #include <cstdint>
 
 #include "ToolPlatform.h"
@@ -17,12 +16,6 @@ namespace {
 unsigned StallLimitMs(const ZEVOSDK::CZEVOOption& option) {
   const unsigned nAttempts = 9u + static_cast<unsigned>(option.GetMaxRetry());
   return 2u * nAttempts * CDiscovery::AttemptMs(option) + 1000u;
-}
-
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace
@@ -88,16 +81,17 @@ int CDiscovery::Run(Sink sink, std::ostream& err) {
 
   // Discovery replies come in during the time-out; the cards found then
   // have their list information fetched. Wait while that makes progress.
-  const uint64_t tListenEnd = NowMs() + static_cast<uint64_t>(m_Option.GetTimeout()) * 1000u;
-  while (!m_fStop && NowMs() < tListenEnd) CToolPlatform::RunLoopFor(20);
+  CToolPlatform::RunLoopUntil([this] { return m_fStop; },
+                              static_cast<unsigned>(m_Option.GetTimeout()) * 1000u);
   const unsigned nStallMs = StallLimitMs(m_Option);
-  uint64_t tLastProgress = NowMs();
+  uint64_t tLastProgress = CToolPlatform::NowMs();
   size_t nSeen = m_nReported;
-  while (!m_fStop && m_API.GetPendingProbeCount() > 0 && NowMs() - tLastProgress < nStallMs) {
+  while (!m_fStop && m_API.GetPendingProbeCount() > 0 &&
+         CToolPlatform::NowMs() - tLastProgress < nStallMs) {
     CToolPlatform::RunLoopFor(20);
     if (m_nReported != nSeen) {
       nSeen = m_nReported;
-      tLastProgress = NowMs();
+      tLastProgress = CToolPlatform::NowMs();
     }
   }
   m_nUnfinished = m_API.GetPendingProbeCount();

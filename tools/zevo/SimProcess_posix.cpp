@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -18,18 +17,12 @@ namespace zevotool {
 
 namespace {
 
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 // Reads one line from fd within the deadline; false on time-out, error or
 // end of file before the newline.
 bool ReadLine(int fd, uint64_t tDeadline, std::string* pLine) {
   pLine->clear();
   for (;;) {
-    const uint64_t tNow = NowMs();
+    const uint64_t tNow = CToolPlatform::NowMs();
     if (tNow >= tDeadline) return false;
     pollfd p = {fd, POLLIN, 0};
     const int n = poll(&p, 1, static_cast<int>(tDeadline - tNow));
@@ -94,7 +87,7 @@ bool CSimProcess::Start(int nCount, int nSubnet, unsigned nReadyTimeoutMs, std::
   m_nPid = pid;
 
   std::string strLine;
-  const bool fReady = ReadLine(fds[0], NowMs() + nReadyTimeoutMs, &strLine);
+  const bool fReady = ReadLine(fds[0], CToolPlatform::NowMs() + nReadyTimeoutMs, &strLine);
   close(fds[0]);
   char szBroadcast[64] = {};
   int nPort = 0;

@@ -7,6 +7,8 @@
 #ifndef ZEVO_TOOLS_ZEVO_TOOLPLATFORM_H
 #define ZEVO_TOOLS_ZEVO_TOOLPLATFORM_H
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zevotool {
@@ -16,6 +18,13 @@ class CToolPlatform {
   // Runs the message loop for nMilliseconds: timers fire and received
   // datagrams are delivered meanwhile.
   static void RunLoopFor(unsigned nMilliseconds);
+
+  // Runs the message loop until fDone() holds or nMilliseconds have passed;
+  // whether fDone() held.
+  static bool RunLoopUntil(const std::function<bool()>& fDone, unsigned nMilliseconds);
+
+  // Milliseconds on a steady clock, for deadlines.
+  static uint64_t NowMs();
 
   // Sets an environment variable of the process (the library and its
   // transport modules read their configuration from it).
