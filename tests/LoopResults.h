@@ -5,6 +5,7 @@
 #ifndef ZEVO_TESTS_LOOPRESULTS_H
 #define ZEVO_TESTS_LOOPRESULTS_H
 
+#include <cstdint>
 #include <vector>
 
 #include "ZevoResult.h"
@@ -21,6 +22,17 @@ inline std::vector<ZEVOSDK::ZEVO_RESULT>& LoopResults() {
 inline void __stdcall OnLoopResult(ZEVOSDK::ZEVO_RESULT result, LONG_PTR) {
   LoopResults().push_back(result);
   if (result != ZEVOSDK::ZEVO_RESULT_PROGRESS) ZEVOSDK::CMessageLoop::Instance().Quit();
+}
+
+// Runs the message loop until the final outcome (at most nMs of loop time)
+// and returns it; ZEVO_RESULT_UNKNOWN when none came.
+inline ZEVOSDK::ZEVO_RESULT RunToLoopResult(uint32_t nMs) {
+  ZEVOSDK::CMessageLoop::Instance().RunFor(nMs);
+  const std::vector<ZEVOSDK::ZEVO_RESULT>& results = LoopResults();
+  if (results.empty() || results.back() == ZEVOSDK::ZEVO_RESULT_PROGRESS) {
+    return ZEVOSDK::ZEVO_RESULT_UNKNOWN;
+  }
+  return results.back();
 }
 
 }  // namespace zevotest

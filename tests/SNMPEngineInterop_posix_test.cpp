@@ -73,9 +73,7 @@ class SNMPEngineInterop : public ::testing::Test {
   // Runs the message loop until the conversation's final callback (bounded).
   ZEVO_RESULT Wait(ZEVO_RESULT started) {
     if (started != ZEVO_RESULT_START) return started;
-    CMessageLoop::Instance().RunFor(20000);
-    if (LoopResults().empty() || LoopResults().back() == ZEVO_RESULT_PROGRESS) return ZEVO_RESULT_UNKNOWN;
-    return LoopResults().back();
+    return zevotest::RunToLoopResult(20000);
   }
 
   // The peer's objects under row dwID of pTable, in their instance order.

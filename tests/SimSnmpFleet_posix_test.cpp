@@ -236,8 +236,7 @@ class SimSnmpEngineTest : public SimSnmpFleetTest {
 
   ZEVO_RESULT Run(ZEVO_RESULT started) {
     if (started != ZEVO_RESULT_START) return started;
-    CMessageLoop::Instance().RunFor(30000);
-    return LoopResults().empty() ? ZEVO_RESULT_UNKNOWN : LoopResults().back();
+    return zevotest::RunToLoopResult(30000);
   }
 
   // Every object the engine stored holds the card's value at its

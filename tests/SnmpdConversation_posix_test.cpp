@@ -101,8 +101,7 @@ class SnmpdConversationTest : public ::testing::Test {
 
   // Runs the loop until the conversation's final callback (bounded).
   ZEVO_RESULT RunToEnd() {
-    CMessageLoop::Instance().RunFor(20000);
-    return LoopResults().empty() ? ZEVO_RESULT_UNKNOWN : LoopResults().back();
+    return zevotest::RunToLoopResult(20000);
   }
 
   // The record's list holds exactly `want`, in order, and the reader finds
