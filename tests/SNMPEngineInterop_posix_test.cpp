@@ -5,7 +5,6 @@
 // own snmpget reads back what was written.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 
 #include <cstring>
 #include <memory>
@@ -17,11 +16,11 @@
 #include "SnmpdPeer.h"
 #include "LoopResults.h"
 #include "TestBytes.h"
+#include "UdpCardRecord.h"
 #include "records/DetailInfo.h"
 #include "snmp/MIBObjList.h"
 #include "snmp/ObjectTable.h"
 #include "snmp/SNMP.h"
-#include "transports/udp/UDPNodeAddress.h"
 #include "util/MessageLoop.h"
 #include "util/UDPBroadcastConfig.h"
 #include "util/ZEVOOption.h"
@@ -59,13 +58,7 @@ class SNMPEngineInterop : public ::testing::Test {
     m_option.SetMaxRetry(2);
 
     // The card's record as discovery makes it: its LANX address.
-    BYTE bIP[4];
-    ASSERT_EQ(1, inet_pton(AF_INET, m_pPeer->Address().c_str(), bIP));
-    _NODEADDR addr;
-    CUDPNodeAddress::Write(&addr, bIP, 3289);
-    CProtocolType type;
-    type.SetProtocolType(PROTOCOL_UDP);
-    m_pRecord.reset(new zevotest::ProbeInfoView(nullptr, &type, &addr, nullptr, 1, 1, 0));
+    m_pRecord = zevotest::UdpCardRecord(m_pPeer->Address(), 3289);
     m_pSNMP.reset(new CSNMP);
     ASSERT_EQ(1, m_pSNMP->Initialize("interop", &m_option));
   }

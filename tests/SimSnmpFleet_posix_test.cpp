@@ -14,15 +14,16 @@
 #include <vector>
 
 #include "ProbeInfoView.h"
+#include "ProbeReplyFrames.h"
 #include "SimTestClient.h"
 #include "SnmpdPeer.h"
 #include "LoopResults.h"
 #include "TestBytes.h"
+#include "UdpCardRecord.h"
 #include "records/DetailInfo.h"
 #include "sim/SimFleet.h"
 #include "snmp/ObjectTable.h"
 #include "snmp/SNMP.h"
-#include "transports/udp/UDPNodeAddress.h"
 #include "util/MessageLoop.h"
 #include "util/UDPBroadcastConfig.h"
 #include "util/ZEVOOption.h"
@@ -210,26 +211,14 @@ class SimSnmpEngineTest : public SimSnmpFleetTest {
   // The card's record as discovery makes it: its address and its
   // discovery reply (which tells its revision).
   std::unique_ptr<zevotest::ProbeInfoView> Record(size_t nCard) {
-    DWORD ip = 0;
-    EXPECT_TRUE(CSimFleet::CardAddressOf(m_pFleet->Subnet(), nCard, &ip));
-    const BYTE octets[4] = {(BYTE)(ip >> 24), (BYTE)(ip >> 16), (BYTE)(ip >> 8), (BYTE)ip};
-    _NODEADDR addr = {};
-    CUDPNodeAddress::Write(&addr, octets, m_pFleet->Port());
-    CProtocolType type;
-    type.SetProtocolType(PROTOCOL_UDP);
-    std::unique_ptr<zevotest::ProbeInfoView> record(
-        new zevotest::ProbeInfoView(nullptr, &type, &addr, m_config.cards[nCard].bMAC, 1, 1, 0));
+    const std::string strAddress = m_pFleet->CardAddress(nCard);
+    std::unique_ptr<zevotest::ProbeInfoView> record =
+        zevotest::UdpCardRecord(strAddress, m_pFleet->Port(), m_config.cards[nCard].bMAC);
     simtest::Client client;
-    const Bytes reply =
-        client.Ask(m_pFleet->CardAddress(nCard), m_pFleet->Port(), simtest::Discovery());
+    const Bytes reply = client.Ask(strAddress, m_pFleet->Port(), simtest::Discovery());
     EXPECT_FALSE(reply.empty());
     if (!reply.empty() && reply.size() <= PACKET_DATA_SIZE) {
-      _PACKET* p = new _PACKET;
-      std::memset(p, 0, sizeof *p);
-      std::memcpy(p->bData, reply.data(), reply.size());
-      p->dwLength = (DWORD)reply.size();
-      p->bReply = TRUE;
-      record->AddPacket(p);
+      record->AddPacket(zevotest::ReplyPacket(reply));
     }
     return record;
   }

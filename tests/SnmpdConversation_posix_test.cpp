@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,10 @@
 #include "SnmpdPeer.h"
 #include "LoopResults.h"
 #include "TestBytes.h"
+#include "UdpCardRecord.h"
 #include "records/DetailInfo.h"
 #include "snmp/ObjectTable.h"
 #include "snmp/SNMP.h"
-#include "transports/udp/UDPNodeAddress.h"
 #include "util/MessageLoop.h"
 #include "util/UDPBroadcastConfig.h"
 #include "util/ZEVOOption.h"
@@ -86,15 +85,8 @@ class SnmpdConversationTest : public ::testing::Test {
     std::string err;
     ASSERT_TRUE(m_peer->Start(&err)) << err;
     ASSERT_TRUE(m_option.SetSNMPCommunity(pszCommunity));
-    BYTE ip[4] = {};
-    std::stringstream ss(m_peer->Address());
-    std::string part;
-    for (int i = 0; i < 4 && std::getline(ss, part, '.'); ++i) ip[i] = (BYTE)std::stoi(part);
-    _NODEADDR addr = {};
-    CUDPNodeAddress::Write(&addr, ip, 3289);  // the LANX port; SNMP goes to 161
-    CProtocolType type;
-    type.SetProtocolType(PROTOCOL_UDP);
-    m_pRecord.reset(new ProbeInfoView(nullptr, &type, &addr, const_cast<BYTE*>(kCardMAC), 1, 1, 0));
+    // The LANX port; SNMP goes to 161.
+    m_pRecord = zevotest::UdpCardRecord(m_peer->Address(), 3289, kCardMAC);
     m_pSNMP.reset(new CSNMP);
     ASSERT_EQ(1, m_pSNMP->Initialize("snmpd interop", &m_option));
   }
