@@ -78,6 +78,7 @@
 
 #include "api/NetAPI.h"
 #include "records/ProbeInfo.h"
+#include "sim/SimCard.h"
 #include "sim/SimFleet.h"
 #include "sim/SimFleetConfig.h"
 #include "sim/SimValue.h"
@@ -127,23 +128,14 @@ STATS StatsOf(std::vector<double> v) {
 enum CARD_KIND { KIND_POS, KIND_PLAIN, KIND_BROADCAST_ONLY, KIND_SNMP, KIND_COUNT };
 const char* const kKindNames[KIND_COUNT] = {"POS printer", "plain", "broadcast-only", "SNMP mark"};
 
-// The name marks the SNMP list objects: "SN" before the support-device word
-// in hexadecimal, as discovery reads it.
-bool HasSNMPMark(const SIM_CARD_DESC& d) {
-  char sz[16];
-  std::snprintf(sz, sizeof sz, "SN%X", static_cast<unsigned>(d.dwSupportDevice));
-  const std::string suffix = sz;
-  const std::string& name = d.strNICName;
-  return name.size() >= suffix.size() &&
-         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 CARD_KIND KindOf(const SIM_CARD_DESC& d) {
   if ((d.dwSupportDevice & 0x04) != 0) return KIND_POS;
   // A broadcast-only card is fetched by broadcast in the end, and the SNMP
   // stage is only for cards reached by unicast.
   if (d.fBroadcastOnly) return KIND_BROADCAST_ONLY;
-  return HasSNMPMark(d) ? KIND_SNMP : KIND_PLAIN;
+  // The name marks the SNMP list objects, as discovery reads it; the same
+  // cards run an SNMP agent.
+  return CSimCard::IsSnmpCapable(d) ? KIND_SNMP : KIND_PLAIN;
 }
 
 // The fleets' SNMP agents: on unless --agentless.
