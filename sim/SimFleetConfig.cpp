@@ -5,6 +5,7 @@
 #include <set>
 
 #include "sim/SimParams.h"
+#include "sim/SimSnmpMib.h"
 #include "sim/SimValue.h"
 
 namespace ZEVOSDK {
@@ -232,8 +233,8 @@ bool CSimFleetConfig::FromJson(const json& j, SIM_FLEET_CONFIG* c, std::string* 
   const size_t nFirst = c->cards.size();
   std::string community;
   if (j.contains("community")) {
-    if (!j["community"].is_string() || j["community"].get<std::string>().empty() ||
-        j["community"].get<std::string>().size() > 32) {
+    if (!j["community"].is_string() ||
+        !CSimSnmpMib::IsCommunity(j["community"].get<std::string>())) {
       *pError = "fleet: community must be a text of 1 to 32 characters";
       return false;
     }

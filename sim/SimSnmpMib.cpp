@@ -261,8 +261,8 @@ void CSimSnmpMib::Defaults(const SIM_CARD_DESC& d) {
 
   // Settings of the SNMP side alone. Community names of 1 to 32
   // characters (a card keeps 32).
-  m_objects[Oid(kCommunity1)] = Text(m_strRead, false, 32, 1);
-  m_objects[Oid(kCommunity2)] = Text(m_strWrite, true, 32, 1);
+  m_objects[Oid(kCommunity1)] = Text(m_strRead, false, kMaxCommunity, 1);
+  m_objects[Oid(kCommunity2)] = Text(m_strWrite, true, kMaxCommunity, 1);
   if (m_fTrapTable) {
     for (int i = 1; i <= 2; ++i) {
       const std::string n = "." + std::to_string(i);
@@ -395,8 +395,7 @@ bool CSimSnmpMib::Build(const SIM_CARD_DESC& desc, const CSimStore& settings, in
   m_strRead = m_strWrite = desc.strCommunity;
   for (const char* k : {"read_community", "write_community"}) {
     if (!j.contains(k)) continue;
-    if (!j[k].is_string() || j[k].get<std::string>().empty() ||
-        j[k].get<std::string>().size() > 32) {
+    if (!j[k].is_string() || !IsCommunity(j[k].get<std::string>())) {
       *pError = std::string("snmp.") + k + " must be a text of 1 to 32 characters";
       return false;
     }

@@ -85,6 +85,8 @@ class CSimSnmpMib {
  public:
   // Longest OCTET STRING an object holds.
   static constexpr size_t kMaxOctets = 255;
+  // Longest community name a card keeps.
+  static constexpr size_t kMaxCommunity = 32;
   // SNMPv1 error statuses (RFC 1157, 4.1.1).
   static constexpr int kNoSuchName = 2;
   static constexpr int kBadValue = 3;
@@ -96,6 +98,8 @@ class CSimSnmpMib {
   bool Build(const SIM_CARD_DESC& desc, const CSimStore& settings, int64_t nowMs,
              std::string* pError);
 
+  // Whether s can be a card's community name: 1 to kMaxCommunity characters.
+  static bool IsCommunity(const std::string& s) { return !s.empty() && s.size() <= kMaxCommunity; }
   // The communities of the agent (see above).
   std::string ReadCommunity(const SIM_SNMP_CONTEXT& ctx) const;
   std::string WriteCommunity(const SIM_SNMP_CONTEXT& ctx) const;

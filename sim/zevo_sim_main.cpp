@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   app.add_option("-c,--community", community,
                  "SNMP community of every card whose description names none (default quill)")
       ->check([](const std::string& s) {
-        return s.empty() || s.size() > 32 ? std::string("1 to 32 characters") : std::string();
+        return CSimSnmpMib::IsCommunity(s) ? std::string() : std::string("1 to 32 characters");
       });
   app.add_option("--seed", seed, "seed of the generated cards and loss faults")
       ->check(CLI::Range(0LL, 0xFFFFFFFFLL));
