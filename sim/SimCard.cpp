@@ -299,6 +299,11 @@ void CSimCard::SpoilMAC(BYTE bCategory, WORD wCode, bool fReply, std::vector<BYT
   if (row && row->dwOffset + 6 <= pData->size()) (*pData)[row->dwOffset + 5] ^= 0xFF;
 }
 
+bool CSimCard::IsLost() {
+  return m_desc.faults.dLoss > 0 &&
+         std::uniform_real_distribution<double>(0, 1)(m_rng) < m_desc.faults.dLoss;
+}
+
 bool CSimCard::IsSnmpCapable(const SIM_CARD_DESC& d) {
   const std::string name = d.strNICName.substr(0, 32);
   size_t nSuffix = 0;
@@ -330,8 +335,7 @@ SIM_OUTCOME CSimCard::HandleSnmp(const BYTE* p, size_t n, int64_t nowMs) {
     out.strNote = "restarting";
     return out;
   }
-  if (m_desc.faults.dLoss > 0 && std::uniform_real_distribution<double>(0, 1)(m_rng) <
-                                     m_desc.faults.dLoss) {
+  if (IsLost()) {
     out.strNote = "lost";
     return out;
   }
@@ -382,8 +386,7 @@ SIM_OUTCOME CSimCard::Handle(const BYTE* p, size_t n, const std::string& sender,
     out.strNote = "not known to this card: no answer";
     return out;
   }
-  if (m_desc.faults.dLoss > 0 &&
-      std::uniform_real_distribution<double>(0, 1)(m_rng) < m_desc.faults.dLoss) {
+  if (IsLost()) {
     out.strNote = "lost";
     return out;
   }

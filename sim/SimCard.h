@@ -141,6 +141,8 @@ class CSimCard {
 
   bool ApplyJson(const nlohmann::json& j, CSimStore* pStore, std::string* pError);
   void ExpireSession(int64_t nowMs);
+  // One draw of the loss fault: whether this request is lost.
+  bool IsLost();
   bool CheckPassword(const std::vector<BYTE>& pw) const;
   bool DecodePassword(const std::vector<BYTE>& pw, std::string* pOut) const;
   WORD HandleLock(const std::vector<BYTE>& data, const std::string& sender, int64_t nowMs,
