@@ -376,16 +376,7 @@ void CSimFleet::OnDatagram(size_t nTarget, const BYTE* p, size_t n, const void* 
   size_t last = fBroadcast ? m_cards.size() : nTarget + 1;
   for (size_t i = first; i < last; ++i) {
     SIM_OUTCOME out = m_cards[i]->Handle(p, n, sender, fBroadcast, now);
-    SIM_LOG_ENTRY e;
-    e.nTimeMs = now;
-    e.nCard = (int)i;
-    e.strSender = sender;
-    e.fBroadcast = fBroadcast;
-    e.strRequest = out.strRequest;
-    e.cType = out.cType;
-    e.nResult = out.nResult;
-    e.strNote = out.strNote;
-    m_log.Add(e);
+    LogOutcome(now, i, sender, fBroadcast, out);
     long long extraUs = fBroadcast ? (long long)i * m_config.nSpreadUs : 0;
     for (const SIM_REPLY& r : out.replies) Reply(i, r, &from, extraUs);
   }
@@ -396,16 +387,22 @@ void CSimFleet::OnSnmpDatagram(size_t nCard, const BYTE* p, size_t n, const void
   std::lock_guard<std::mutex> lock(m_mutex);
   const int64_t now = m_clock->NowMs();
   SIM_OUTCOME out = m_cards[nCard]->HandleSnmp(p, n, now);
+  LogOutcome(now, nCard, PeerText(from), false, out);
+  for (const SIM_REPLY& r : out.replies) Send(m_impl->snmpSockets[nCard], r, &from, 0);
+}
+
+void CSimFleet::LogOutcome(int64_t nowMs, size_t nCard, const std::string& sender, bool fBroadcast,
+                           const SIM_OUTCOME& out) {
   SIM_LOG_ENTRY e;
-  e.nTimeMs = now;
+  e.nTimeMs = nowMs;
   e.nCard = (int)nCard;
-  e.strSender = PeerText(from);
+  e.strSender = sender;
+  e.fBroadcast = fBroadcast;
   e.strRequest = out.strRequest;
   e.cType = out.cType;
   e.nResult = out.nResult;
   e.strNote = out.strNote;
   m_log.Add(e);
-  for (const SIM_REPLY& r : out.replies) Send(m_impl->snmpSockets[nCard], r, &from, 0);
 }
 
 void CSimFleet::Reply(size_t nCard, const SIM_REPLY& r, const void* pTo, long long nExtraUs) {

@@ -108,6 +108,9 @@ class CSimFleet {
   void OnDatagram(size_t nTarget, const BYTE* p, size_t n, const void* pFrom);
   void OnSnmpDatagram(size_t nCard, const BYTE* p, size_t n, const void* pFrom);
   bool BindSnmp(std::string* pError);
+  // Adds what card nCard did with a datagram from sender to the log.
+  void LogOutcome(int64_t nowMs, size_t nCard, const std::string& sender, bool fBroadcast,
+                  const SIM_OUTCOME& out);
   void Reply(size_t nCard, const SIM_REPLY& r, const void* pTo, long long nExtraUs);
   void Send(int nSocket, const SIM_REPLY& r, const void* pTo, long long nExtraUs);
   void SendDue();
