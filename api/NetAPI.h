@@ -119,6 +119,39 @@ class ZEVOAPI_EXPORT CNetAPI {
   // callback.
   ZEVO_RESULT GetDetail(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam, CProbeInfo* pProbeInfo);
 
+  // Writes the settings that pDetailInfo marks (IsSetupGroup and the other
+  // set-up flags of its tree) to its card: unlock with pszPassword, then the
+  // SNMP groups (a card with the MIB reached by unicast), then the LANX
+  // groups with a commit that sets pszNewPassword (null texts are empty).
+  // pDetailInfo must come from GetDetail (its stored replies are read) and
+  // stays the application's. ZEVO_RESULT_START, then at most one
+  // ZEVO_RESULT_NETWARE_CALL (when NetWare.IsSetupGroup: setting
+  // NetWare.IsCancel in it ends the write with ZEVO_RESULT_FAILED), any
+  // number of ZEVO_RESULT_PROGRESS, and one final callback, each with
+  // pDetailInfo. A password that does not fit 511 characters (or the card's
+  // frame once encoded) gives ZEVO_RESULT_PARAM_ERROR.
+  ZEVO_RESULT SetDetail(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam, CDetailInfo* pDetailInfo,
+                        const char* pszPassword, const char* pszNewPassword);
+
+  // Returns pDetailInfo's card to its factory settings (password
+  // pszPassword); the card restarts. ZEVO_RESULT_START, then any number of
+  // ZEVO_RESULT_PROGRESS and one final callback, each with pDetailInfo.
+  ZEVO_RESULT FactReset(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam, CDetailInfo* pDetailInfo,
+                        const char* pszPassword);
+
+  // Checks pszPassword on pProbeInfo's card (the request works on a copy of
+  // the record). Once (fPolling FALSE): ZEVO_RESULT_START, then one callback
+  // with the result (ZEVO_RESULT_DONE: right; ZEVO_RESULT_PASSWORD_ERROR,
+  // ZEVO_RESULT_OTHER_LOCKED, ...) and the copy, valid during the callback
+  // only. Polling (fPolling TRUE): the check, with a lock after it, is sent
+  // every second until StopAuthPolling; only the first answer is reported.
+  ZEVO_RESULT CheckPasswd(CProbeInfo* pProbeInfo, const char* pszPassword,
+                          ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam, BOOL fPolling);
+  // Ends the password polling of pProbeInfo's card (found by MAC address);
+  // with fLock the card is locked with the polling's password on the way
+  // out. No callback follows.
+  void StopAuthPolling(CProbeInfo* pProbeInfo, BOOL fLock);
+
   // Reads the wireless state of pDetailInfo's card into pDetailInfo
   // (Information.Wireless). ZEVO_RESULT_START, then one callback with
   // pDetailInfo.
@@ -157,6 +190,19 @@ class ZEVOAPI_EXPORT CNetAPI {
   static void __stdcall GetDetailCallbackLANX(ZEVO_RESULT result, LONG_PTR lParam);
   static void __stdcall GetDetailCallbackSNMP(ZEVO_RESULT result, LONG_PTR lParam);
   static void __stdcall GetWirelessInfoCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  // Settings writes and factory resets (api/NetAPISetDetail.cpp).
+  void OnUnlock(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
+  void OnSetDetail(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
+  void OnSetDetailLANX(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
+  void OnSetDetailSNMP(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
+  void OnFactReset(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
+  static void __stdcall UnlockCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  static void __stdcall SetDetailCallbackLANX(ZEVO_RESULT result, LONG_PTR lParam);
+  static void __stdcall SetDetailCallbackSNMP(ZEVO_RESULT result, LONG_PTR lParam);
+  static void __stdcall FactResetCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  // The end of a write or reset stage: the record leaves unless the result
+  // is ZEVO_RESULT_PROGRESS, then the application's callback.
+  void EndSetting(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
   typedef void (CNetAPI::*NIF_HANDLER)(ZEVO_RESULT, _NIF_CONTROL_INFO*);
   static void DispatchNif(ZEVO_RESULT result, LONG_PTR lParam, NIF_HANDLER pfnHandler,
                           const char* pszName);

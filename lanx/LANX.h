@@ -207,6 +207,51 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
   ZEVO_RESULT CheckUDPUnicast(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
                               CProbeInfo* pProbeInfo, const BYTE* pbIP4);
 
+  // ---- Password, lock, settings and factory reset ------------------------
+  //
+  // Each starts with the card's lock-status read (00-0100) and appends its
+  // setup frames when the reply has told the password cipher type
+  // (GetEncryptedPassword). The passwords are copied (null: empty) and wiped
+  // when the operation ends or the engine goes. A password longer than 511
+  // characters, or one whose encoded form does not fit the 487 bytes of the
+  // frame's Password field, is refused with ZEVO_RESULT_PARAM_ERROR before
+  // anything is sent: a cut password could lock the owner out.
+
+  // Checks pszPassword: the status read, an unlock (lock mode 0xF0) for
+  // twice the option's time-out and, unless fNoLock, a lock (0x00) after it.
+  ZEVO_RESULT CheckPasswd(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam, CProbeInfo* pProbeInfo,
+                          const char* pszPassword, BOOL fNoLock);
+  // Ends the unlock this client holds: the status read, then lock mode 0x00
+  // with the password in the cipher type the engine last read (clear text
+  // in a new engine).
+  ZEVO_RESULT Lock(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam, CProbeInfo* pProbeInfo,
+                   const char* pszPassword);
+  // The first stage of a settings write: status read, unlock, lock; the
+  // record's progress runs from 0 to 10 over the three replies
+  // (ZEVO_RESULT_PROGRESS after each).
+  ZEVO_RESULT Unlock(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam, CDetailInfo* pDetailInfo,
+                     const char* pszPassword);
+  // Factory reset: status read, unlock, reset (lock mode 0xFE); progress 16,
+  // 33, 50 after the replies, then 5 a second up to 100 while the card
+  // restarts, then ZEVO_RESULT_DONE.
+  ZEVO_RESULT FactReset(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam, CDetailInfo* pDetailInfo,
+                        const char* pszPassword);
+  // Writes every group the detail tree marks (IsSetupGroup and the other
+  // set-up flags) between an unlock frame and a commit frame that sets
+  // pszNewPassword; the card's replies of a GetDetail must be stored in the
+  // record. Progress runs from its current value to 50 over the frames,
+  // then 5 a second up to 100 while the card restarts.
+  ZEVO_RESULT SetDetail(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam, CDetailInfo* pDetailInfo,
+                        const char* pszPassword, const char* pszNewPassword);
+
+  // The password as a card of cipher type wCipherType wants it in the
+  // Password field of a 00-0100 setup frame: 0 clear text, 1 Base64 (RFC
+  // 4648), 0xFFFF nothing (length 0), any other type clear text. Writes at
+  // most nSize bytes to pOut (no terminator) and returns their number; -1
+  // when the encoded password does not fit nSize (nothing usable written)
+  // or memory runs out.
+  static int GetEncryptedPassword(const char* pszPassword, WORD wCipherType, BYTE* pOut, int nSize);
+
   // Sends one ready-made frame (at most 512 bytes, copied) to *pNodeAddr, or
   // by broadcast when fBroadcast is set (UDP), waiting nTimeoutSeconds in
   // all (spread over the option's resends). With pMAC (six octets, copied)
@@ -365,9 +410,22 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
   ZEVO_RESULT AddGetDetailNetBEUIPacket(const _PACKET* pReply);
   ZEVO_RESULT AddGetDetailWirelessInfoPacket(const _PACKET* pReply);
   // The password, lock and factory-reset stages.
+  ZEVO_RESULT MakeGetLockStatusPacket();
   ZEVO_RESULT AddPasswordCheckPacket(int fNoLock);
   ZEVO_RESULT AddFactResetPacket();
   ZEVO_RESULT AddLockPacket();
+  // Appends one 00-0100 setup frame (lock mode, time-out in seconds, the
+  // password encoded for m_wPasswordCipherType) to the request list.
+  ZEVO_RESULT AddPasswordFrame(const char* pszFunc, BYTE bLockMode, int nTimeout,
+                               const char* pszPassword);
+  // The settings write (lanx/LANXSetDetail.cpp).
+  int GetSetDetailPackets();
+  ZEVO_RESULT MakeSetDetailPacket();
+  // Stores the operation's passwords; FALSE (traced "invalid param") when
+  // one does not fit.
+  BOOL StorePasswords(const char* pszFunc, const char* pszPassword, const char* pszNewPassword);
+  // Wipes the operation's passwords.
+  void ClearPasswords();
 
   // Class statics: live initialised engines, and their lock.
   static int m_nInstances;
