@@ -319,6 +319,12 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
   auto password = [&](BYTE bLockMode, int nTimeout, const char* pszPassword) {
     return AddPasswordFrame("MakeSetDetailPacket", bLockMode, nTimeout, pszPassword);
   };
+  // A tree value that no frame can carry.
+  auto refuse = [](const char* pszWhat, int nValue) {
+    ZEVO_TRACE("CLANX::MakeSetDetailPacket\t%s %d\n", pszWhat, nValue);
+    ZEVO_TRACE("CLANX::MakeSetDetailPacket\tcan't create packet\n");
+    return ZEVO_RESULT_RESOURCE_ERROR;
+  };
 
   // 1: unlock long enough for every frame.
   const int nTimeout = static_cast<int>(
@@ -402,11 +408,8 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
     d.Number("SetupCount", s.bSetupCount);
     d.Number("WEPKeyLength", s.bWEPKeyLength);
     // bSetupCount keys of bWEPKeyLength bytes, key i from row i.
-    if (s.bSetupCount > DETAIL_WEP_KEY_COUNT || s.bWEPKeyLength > DETAIL_WEP_KEY_SIZE) {
-      ZEVO_TRACE("CLANX::MakeSetDetailPacket\tWEP keys beyond the tree\n");
-      ZEVO_TRACE("CLANX::MakeSetDetailPacket\tcan't create packet\n");
-      return ZEVO_RESULT_RESOURCE_ERROR;
-    }
+    if (s.bSetupCount > DETAIL_WEP_KEY_COUNT) return refuse("WEP keys:", s.bSetupCount);
+    if (s.bWEPKeyLength > DETAIL_WEP_KEY_SIZE) return refuse("WEP key length", s.bWEPKeyLength);
     BYTE keys[DETAIL_WEP_KEY_COUNT * DETAIL_WEP_KEY_SIZE];
     size_t nKeys = 0;
     for (int i = 0; i < s.bSetupCount; ++i) {
@@ -452,9 +455,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
       e.Number("GetDNSServer", v.bGetDNSServer);
       e.Number("SetupDNSServerList", v.bSetupDNSServerList);
       if (v.bSupportDNSSeverList > DETAIL_DNS_SERVER_COUNT) {
-        ZEVO_TRACE("CLANX::MakeSetDetailPacket\t%d DNS servers\n", (int)v.bSupportDNSSeverList);
-        ZEVO_TRACE("CLANX::MakeSetDetailPacket\tcan't create packet\n");
-        return ZEVO_RESULT_RESOURCE_ERROR;
+        return refuse("DNS servers:", v.bSupportDNSSeverList);
       }
       BYTE list[4 * DETAIL_DNS_SERVER_COUNT];
       for (int i = 0; i < v.bSupportDNSSeverList; ++i) {
@@ -480,9 +481,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
       f.Reply("MACAddress", pRecord, 0x00001503);
       f.Number("PrinterNum", v.bPrinterNum);
       if (v.bPrinterNum > DETAIL_RENDEZVOUS_PRINTER_COUNT) {
-        ZEVO_TRACE("CLANX::MakeSetDetailPacket\t%d printer names\n", (int)v.bPrinterNum);
-        ZEVO_TRACE("CLANX::MakeSetDetailPacket\tcan't create packet\n");
-        return ZEVO_RESULT_RESOURCE_ERROR;
+        return refuse("printer names:", v.bPrinterNum);
       }
       // Elements of 50 bytes: the printer type, then the name.
       constexpr size_t kElement = 50;
@@ -492,9 +491,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
         const DETAIL_RENDEZVOUS_PRINTER& e1 = v.PrinterName[i];
         const size_t nName = TextLength(e1.cPrinterName, sizeof(e1.cPrinterName));
         if (nName > kElement - 1) {
-          ZEVO_TRACE("CLANX::MakeSetDetailPacket\tprinter name %d too long\n", i);
-          ZEVO_TRACE("CLANX::MakeSetDetailPacket\tcan't create packet\n");
-          return ZEVO_RESULT_RESOURCE_ERROR;
+          return refuse("printer name too long:", i);
         }
         names[kElement * i] = e1.bPrinterType;
         std::memcpy(names + kElement * i + 1, e1.cPrinterName, nName);
@@ -519,9 +516,8 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
       const int nWide = MultibyteToUTF16LE(
           v.cNDSContext, TextLength(v.cNDSContext, sizeof(v.cNDSContext)), wide, sizeof(wide));
       if (nWide < 0) {
-        ZEVO_TRACE("CLANX::MakeSetDetailPacket\tNDS context does not fit\n");
-        ZEVO_TRACE("CLANX::MakeSetDetailPacket\tcan't create packet\n");
-        return ZEVO_RESULT_RESOURCE_ERROR;
+        return refuse("NDS context does not fit, characters:",
+                      static_cast<int>(TextLength(v.cNDSContext, sizeof(v.cNDSContext))));
       }
       CSetupData e(0x00, 0x0021);
       e.Bool("NDSMode", TRUE);
@@ -549,9 +545,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
       e.Number("PollingInterval", fNDS ? v.wPollingInterval : b.wPollingInterval);
       e.Number("PasswordLength", wPasswordLength);
       if (wPasswordLength > DETAIL_SERVER_PASSWORD_SIZE) {
-        ZEVO_TRACE("CLANX::MakeSetDetailPacket\tserver password length %d\n", (int)wPasswordLength);
-        ZEVO_TRACE("CLANX::MakeSetDetailPacket\tcan't create packet\n");
-        return ZEVO_RESULT_RESOURCE_ERROR;
+        return refuse("server password length", wPasswordLength);
       }
       e.Bytes("ServerPassword", fNDS ? v.cServerPassword : b.cServerPassword, wPasswordLength);
       const DWORD secret = e.FieldID("ServerPassword");
