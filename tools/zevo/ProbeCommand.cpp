@@ -55,7 +55,9 @@ int CProbeCommand::Run(std::ostream& out, std::ostream& err) {
   if (m_Options.IsJson()) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const CCardSummary& card : m_Cards) array.push_back(card.ToJson());
-    out << array.dump(2) << "\n";
+    // The texts are valid UTF-8 already (CCardSummary::ToJson); the
+    // writer's own replacement only backs that up.
+    out << array.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   } else {
     CCardSummary::PrintTable(m_Cards, out);
   }
