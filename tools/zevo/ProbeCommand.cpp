@@ -1,6 +1,7 @@
 #include "ProbeCommand.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "Discovery.h"
@@ -12,12 +13,12 @@ namespace zevotool {
 CProbeCommand::CProbeCommand(const CToolOptions& options) : m_Options(options), m_nUnfinished(0) {}
 
 bool CProbeCommand::OnCard(ZEVOSDK::ZEVO_RESULT result, ZEVOSDK::CProbeInfo* pCard) {
+  const std::unique_ptr<ZEVOSDK::CProbeInfo> pOwned(pCard);
   if (result == ZEVOSDK::ZEVO_RESULT_DONE && pCard != nullptr) {
     m_Cards.push_back(CCardSummary::FromCard(pCard));
   } else {
     ++m_Failures[static_cast<int>(result)];
   }
-  delete pCard;
   return false;
 }
 
