@@ -370,6 +370,14 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
   // *pNodeAddr (the record's when null).
   ZEVO_RESULT CreateSocket(CProtocolType* pProtocolType, _NODEADDR* pNodeAddr);
   void CloseSocket();
+  // Sends the request at the current index with its time-out.
+  // ZEVO_RESULT_START when it went out; otherwise the endpoint is closed,
+  // nothing is called back and the result tells why.
+  ZEVO_RESULT SendRequest();
+  // SendRequest at the start of an operation: a failure ends the operation
+  // without a callback, so that the operation can return it.
+  ZEVO_RESULT SendFirstRequest();
+  // SendRequest while the operation runs: a failure ends it with a callback.
   void SendNextRequest();
   void OnTimer();
   void OnTimerAfterSetting();

@@ -249,8 +249,11 @@ ZEVO_RESULT CSNMP::Start(const char* pszFunction, ZEVO_SNMP_CALLMETHOD callMetho
   } else {
     m_nObjectIndex = 0;
   }
-  SendNextRequest();  // may end the conversation and call back at once
-  return ZEVO_RESULT_START;
+  // A conversation that ends at once returns its end instead of calling
+  // back.
+  result = SendRequest();
+  if (result != ZEVO_RESULT_START) m_CallMethod = SNMP_CALL_NONE;
+  return result;
 }
 
 ZEVO_RESULT CSNMP::GetList(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lParam,
@@ -356,14 +359,19 @@ int CSNMP::ObjectCount() const {
 }
 
 void CSNMP::SendNextRequest() {
+  const ZEVO_RESULT result = SendRequest();
+  if (result != ZEVO_RESULT_START) Finish(result);
+}
+
+ZEVO_RESULT CSNMP::SendRequest() {
   ZEVO_TRACE("CSNMP::SendNextRequest\n");
   BYTE buffer[kSendBufferSize];
   int nLength = 0;
   for (;;) {
     if (m_nObjectIndex >= ObjectCount()) {
       ZEVO_TRACE("CSNMP::SendNextRequest\tall request done\n");
-      Finish(ZEVO_RESULT_DONE);
-      return;
+      CloseSocket();
+      return ZEVO_RESULT_DONE;
     }
     std::memset(buffer, 0, sizeof(buffer));
     if (m_CallMethod == SNMP_CALL_SIMPLE) {
@@ -375,8 +383,8 @@ void CSNMP::SendNextRequest() {
       const _MIB_OBJECT* pObject = (*m_pObjList)[static_cast<size_t>(m_nObjectIndex)];
       if (pObject == nullptr) {
         ZEVO_TRACE("CSNMP::SendNextRequest\tnot found packet\n");
-        Finish(ZEVO_RESULT_DONE);
-        return;
+        CloseSocket();
+        return ZEVO_RESULT_DONE;
       }
       const _SNMP_OBJECT_INFO* pRow =
           FindSNMPObjectInfo(g_SNMPDetailObjectInfo, pObject->dwObjectID);
@@ -400,8 +408,8 @@ void CSNMP::SendNextRequest() {
     // The conversation cannot go on; it ends like one that ran out of
     // resources, so that the caller still hears of it.
     ZEVO_TRACE("CSNMP::SendNextRequest\tcan't create packet\n");
-    Finish(ZEVO_RESULT_RESOURCE_ERROR);
-    return;
+    CloseSocket();
+    return ZEVO_RESULT_RESOURCE_ERROR;
   }
 
   CProtocolType* pType;
@@ -424,13 +432,14 @@ void CSNMP::SendNextRequest() {
   const UINT_PTR id = reinterpret_cast<UINT_PTR>(this);
   if (m_ControlWnd.SetTimer(id, static_cast<UINT>(nTimeout), TimerProc) != id) {
     ZEVO_TRACE("CSNMP::SendNextRequest\tcan't set timer\n");
-    Finish(ZEVO_RESULT_RESOURCE_ERROR);
-    return;
+    CloseSocket();
+    return ZEVO_RESULT_RESOURCE_ERROR;
   }
   std::memcpy(&m_SentTo, pAddr, sizeof(m_SentTo));
   ChangePortNumber(&m_SentTo, pType->GetProtocolType());
   _NODEADDR to = m_SentTo;
   m_pNetSub->SendTo(this, &to, buffer, nLength);
+  return ZEVO_RESULT_START;
 }
 
 void CSNMP::Finish(ZEVO_RESULT result) {

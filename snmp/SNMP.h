@@ -39,8 +39,11 @@
 // ZEVO_RESULT_PROGRESS before it (that callback may neither destroy the
 // engine nor start a conversation). The final callback is always the engine's
 // last action on its path, so it may destroy the engine or start the next
-// conversation; it may even come before the operation has returned, when
-// there is nothing to ask. Any other result of an operation means that no
+// conversation; it never comes before the operation has returned. A
+// conversation that ends while it starts returns its end instead:
+// ZEVO_RESULT_DONE when there is nothing to ask (a set conversation with no
+// marked object), ZEVO_RESULT_RESOURCE_ERROR when the first request cannot
+// be built or timed. Any other result of an operation means that no
 // callback follows. The engine keeps no queue: a new conversation may start
 // only after the previous one has finished.
 //
@@ -208,7 +211,12 @@ class ZEVOAPI_EXPORT CSNMP : public CWinSockSuper {
   ZEVO_RESULT CreateSocket(CProtocolType* pProtocolType, _NODEADDR* pNodeAddr);
   void CloseSocket();
 
-  // Sends the request of the current step (or finishes the conversation).
+  // Sends the request of the current step with its time-out:
+  // ZEVO_RESULT_START when it went out. Otherwise the conversation is over
+  // (ZEVO_RESULT_DONE at its end, or the failure), the endpoint is closed
+  // and nothing is called back.
+  ZEVO_RESULT SendRequest();
+  // SendRequest while the conversation runs: its end is called back.
   void SendNextRequest();
   // Ends the conversation: closes the endpoint, then calls back. Nothing
   // of the engine may be touched afterwards.

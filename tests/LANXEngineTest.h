@@ -132,8 +132,7 @@ class TestLANX : public ZEVOSDK::CLANX {
     m_nCurrentIndex = 0;
     m_nRetryCount = 0;
     m_nCallMethod = nMethod;
-    SendNextRequest();
-    return ZEVOSDK::ZEVO_RESULT_START;
+    return SendFirstRequest();
   }
 };
 

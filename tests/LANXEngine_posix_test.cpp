@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "LANXEngineTest.h"
+#include "TestPlatform.h"
 #include "lanx/LANX.h"
 #include "records/DetailInfo.h"
 #include "util/CryptMode0.h"
@@ -537,6 +539,47 @@ TEST_F(LANXEngineTest, EndpointFailures) {
   // The engine still works.
   EXPECT_EQ(m_pLANX->GetList(RecordOutcome, 0, card.get()), ZEVO_RESULT_START);
   EXPECT_EQ(m_transport.NetSubs().size(), 1u);
+}
+
+// An operation whose first request cannot get its timer ends before it
+// runs: it returns the failure, with the endpoint closed, and never calls
+// back (the caller may already have freed what the callback would reach).
+TEST_F(LANXEngineTest, AnOperationThatCannotTimeItsFirstRequestReturnsTheFailure) {
+  auto card = MakeCard(ThreeRequestCard(), 1);
+  DetailView detail(card.get());
+  CProtocolType udp;
+  udp.SetProtocolType(PROTOCOL_UDP);
+  _NODEADDR to = Addr("127.0.0.5:3289");
+  const Bytes simple = Frame('Q', 0, 0x0010, 0, {});
+  struct Case {
+    const char* pszName;
+    std::function<ZEVO_RESULT()> start;
+  };
+  const Case cases[] = {
+      {"GetList", [&] { return m_pLANX->GetList(RecordOutcome, 1, card.get()); }},
+      {"GetDetail", [&] { return m_pLANX->GetDetail(RecordOutcome, 2, &detail); }},
+      {"SendSimplePacket",
+       [&] {
+         return m_pLANX->SendSimplePacket(RecordOutcome, 3, &udp, &to, nullptr, 0,
+                                          const_cast<BYTE*>(simple.data()),
+                                          static_cast<int>(simple.size()), 5);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    ASSERT_TRUE(RefuseTimers(true));
+    EXPECT_EQ(c.start(), ZEVO_RESULT_RESOURCE_ERROR);
+    ASSERT_TRUE(RefuseTimers(false));
+    EXPECT_EQ(m_pLANX->m_pNetSub, nullptr);
+    EXPECT_TRUE(m_transport.NetSubs().empty());
+    Receive(Reply(0, 0x0005, kCardMAC));
+    Advance(60000);
+    EXPECT_TRUE(Outcomes().empty());
+  }
+  EXPECT_TRUE(Wire().sent.empty());
+  // The engine still works.
+  EXPECT_EQ(m_pLANX->GetList(RecordOutcome, 0, card.get()), ZEVO_RESULT_START);
+  EXPECT_EQ(Wire().sent.size(), 1u);
 }
 
 // ---- Simple packet ---------------------------------------------------------------

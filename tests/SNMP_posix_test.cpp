@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SNMPEngineFixture.h"
+#include "TestPlatform.h"
 #include "snmp/ObjectTable.h"
 #include "util/MessageLoop.h"
 #include "util/ZEVOOption.h"
@@ -373,6 +374,39 @@ TEST_F(SNMPEngine, ListStartFailures) {
   EXPECT_EQ(ZEVO_RESULT_FAILED, m_pSNMP->GetList(OnOutcome, 0, &stray));
   EXPECT_TRUE(SNMPLog().sent.empty());
   EXPECT_TRUE(Outcomes().empty());
+}
+
+// A conversation whose first request cannot get its timer ends before it
+// runs: the start returns the failure, the endpoint is given back and no
+// callback ever comes.
+TEST_F(SNMPEngine, AConversationThatCannotTimeItsFirstRequestReturnsTheFailure) {
+  BYTE message[SNMP_MAX_MESSAGE];
+  Bytes oid = OIDOctets("1.3.6.1.2.1.1.6.0");
+  const int nLength = m_pSNMP->MakePacket(message, 0xA0, 0x42, oid.data(),
+                                          static_cast<int>(oid.size()), 0x05, nullptr, 0);
+  ASSERT_GT(nLength, 0);
+  CProtocolType type;
+  type.SetProtocolType(PROTOCOL_UDP);
+  _NODEADDR to = AddressOf(std::string(kCard) + ":3289");
+  TestAgent agent;
+  agent.Put("1.3.6.1.2.1.1.6.0", OctetString("Room 4"));
+  for (bool fSimple : {false, true}) {
+    SCOPED_TRACE(fSimple ? "simple" : "list");
+    ASSERT_TRUE(RefuseTimers(true));
+    const ZEVO_RESULT result =
+        fSimple ? m_pSNMP->SendSimplePacket(OnOutcome, 1, &type, &to, 0x42, message, nLength, 3)
+                : m_pSNMP->GetList(OnOutcome, 1, m_pRecord.get());
+    ASSERT_TRUE(RefuseTimers(false));
+    EXPECT_EQ(ZEVO_RESULT_RESOURCE_ERROR, result);
+    EXPECT_TRUE(m_transport.NetSubs().empty());
+    // A reply that comes all the same is not taken.
+    Deliver(agent.Answer(Bytes(message, message + nLength)));
+    CMessageLoop::Instance().Advance(60000);
+    EXPECT_TRUE(Outcomes().empty());
+  }
+  EXPECT_TRUE(SNMPLog().sent.empty());
+  EXPECT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnOutcome, 0, m_pRecord.get()));
+  EXPECT_EQ(1u, SNMPLog().sent.size());
 }
 
 TEST_F(SNMPEngine, CommunityComesFromTheOptions) {
