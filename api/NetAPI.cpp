@@ -35,10 +35,21 @@ namespace {
 
 // The texts of the result codes, by value.
 const char g_szResultString[ZEVO_RESULT_COUNT][32] = {
-    "start",        "done",           "progress",       "NetWare call",
-    "timeout",      "not init",       "parameter error", "resource error",
-    "reply error",  "password error", "other locked",   "Network TWAIN error",
-    "failed",       "busy",           "no address",     "unknown"};
+    "start",       "done",           "progress",        "NetWare call",
+    "timeout",     "not init",       "parameter error", "resource error",
+    "reply error", "password error", "other locked",    "Network TWAIN error",
+    "failed",      "busy",           "no address",      "unknown"};
+
+// Hands a card (or null) to the application's probe callback. Without a
+// callback nobody can take the card, so it is deleted here.
+void ReportCard(ZEVO_PROBE_CALLBACK pfnCallback, ZEVO_RESULT result, LONG_PTR lParam,
+                CProbeInfo* pCard) {
+  if (pfnCallback == nullptr) {
+    delete pCard;
+    return;
+  }
+  pfnCallback(result, lParam, pCard);
+}
 
 }  // namespace
 
@@ -125,7 +136,8 @@ DWORD CNetAPI::CreateProbeSocket() {
   for (int nBit = 0; nBit < 32; ++nBit) {
     const DWORD dwType = static_cast<DWORD>(1) << nBit;
     if ((dwMask & dwType) == 0) continue;
-    ZEVO_TRACE("CNetAPI::CreateProbeSocket\tdwProtocolType=0x%08X\n", static_cast<unsigned>(dwType));
+    ZEVO_TRACE("CNetAPI::CreateProbeSocket\tdwProtocolType=0x%08X\n",
+               static_cast<unsigned>(dwType));
     if (!m_instanceCount.AddCount(dwType)) {
       ZEVO_TRACE("CNetAPI::CreateProbeSocket\treserror(pInstanceCount is NULL)\n");
       m_dwAvailableProtocol = 0;
@@ -164,7 +176,8 @@ ZEVO_RESULT CNetAPI::Probe(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam, DWO
   RemoveAllProbeControlInfo();
   m_fProbeStopped = FALSE;
   m_dwProbeType = dwProbeType;
-  ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe m_dwProbeType=%08X\n", static_cast<unsigned>(dwProbeType));
+  ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe m_dwProbeType=%08X\n",
+             static_cast<unsigned>(dwProbeType));
   const ZEVO_RESULT result =
       m_probe.Probe(ProbeCallback, reinterpret_cast<LONG_PTR>(this), dwProbeType);
   ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe result [%s]\n", GetResultString(result));
@@ -183,8 +196,7 @@ ZEVO_RESULT CNetAPI::AbortPolling() {
 
 int CNetAPI::GetPendingProbeCount() const { return static_cast<int>(m_listProbe.size()); }
 
-void __stdcall CNetAPI::ProbeCallback(ZEVO_RESULT result, LONG_PTR lParam,
-                                      CProbeInfo* pProbeInfo) {
+void __stdcall CNetAPI::ProbeCallback(ZEVO_RESULT result, LONG_PTR lParam, CProbeInfo* pProbeInfo) {
   ZEVO_TRACE("CNetAPI::ProbeCallback\n");
   if (lParam == 0) {
     ZEVO_TRACE("CNetAPI::ProbeCallback\tlParam is NULL\n");
@@ -266,9 +278,8 @@ void CNetAPI::GetList() {
         StopProbe(ZEVO_RESULT_FAILED);
         return;
       }
-      const ZEVO_RESULT result =
-          pCtrl->lanx.GetList(fSNMP ? GetListCallbackLANX : GetListCallback,
-                              reinterpret_cast<LONG_PTR>(pCtrl), pCard);
+      const ZEVO_RESULT result = pCtrl->lanx.GetList(fSNMP ? GetListCallbackLANX : GetListCallback,
+                                                     reinterpret_cast<LONG_PTR>(pCtrl), pCard);
       ZEVO_TRACE("CNetAPI::GetList\tLANX get list info %s %s\n", GetResultString(result),
                  pCard->GetMACAddress());
       if (result == ZEVO_RESULT_START) {
@@ -279,7 +290,7 @@ void CNetAPI::GetList() {
         pCtrl->pProbeInfo = nullptr;
         m_listProbe.erase(it);
         delete pCtrl;
-        if (m_pfnProbeCallback != nullptr) m_pfnProbeCallback(ZEVO_RESULT_DONE, m_lProbeParam, pCard);
+        ReportCard(m_pfnProbeCallback, ZEVO_RESULT_DONE, m_lProbeParam, pCard);
         it = m_listProbe.begin();
       } else {
         StopProbe(result);
@@ -316,7 +327,7 @@ void CNetAPI::OnGetList(ZEVO_RESULT result, _PROBE_CONTROL_INFO* pCtrl) {
       pCard->IsUnicast()) {
     pCard->SetUDPUnicast(TRUE);
   }
-  if (m_pfnProbeCallback != nullptr) m_pfnProbeCallback(result, m_lProbeParam, pCard);
+  ReportCard(m_pfnProbeCallback, result, m_lProbeParam, pCard);
   GetList();
 }
 
@@ -395,7 +406,7 @@ void CNetAPI::RemoveAllProbeControlInfo() {
 
 void CNetAPI::StopProbe(ZEVO_RESULT result) {
   RemoveAllProbeControlInfo();
-  if (m_pfnProbeCallback != nullptr) m_pfnProbeCallback(result, m_lProbeParam, nullptr);
+  ReportCard(m_pfnProbeCallback, result, m_lProbeParam, nullptr);
 }
 
 }  // namespace ZEVOSDK

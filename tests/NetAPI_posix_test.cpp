@@ -183,6 +183,26 @@ TEST_F(NetAPITest, ARetrievalThatCannotStartEndsDiscoveryWithItsError) {
   EXPECT_EQ(m_reported.size(), 1u);
 }
 
+// Cards that finish while the probe callback is null have nobody to go
+// to: each is deleted (the leak check sees one that is not), those ended by
+// a reply and one that had nothing to ask alike.
+TEST_F(NetAPITest, CardsFinishedWithoutAProbeCallbackAreDeleted) {
+  FakeLAN& lan = FakeLAN::Get();
+  lan.nMaxInstance = 1;
+  FakeCard bare = Card(3);
+  bare.reply.protocol = 0;  // nothing to ask
+  lan.AddCard(Card(1));
+  lan.AddCard(Card(2));
+  lan.AddCard(bare);
+  StartProbe();
+  lan.AnswerDiscovery();
+  EXPECT_EQ(m_pAPI->GetPendingProbeCount(), 3);
+  m_pAPI->SetProbeCallbackInfo(nullptr, 0);
+  for (int n = 0; n < 3 && m_pAPI->GetPendingProbeCount() > 0; ++n) lan.Answer();
+  EXPECT_EQ(m_pAPI->GetPendingProbeCount(), 0);
+  EXPECT_TRUE(m_reported.empty());
+}
+
 // A UDP card that does not answer by unicast is asked once more by
 // broadcast; the caller hears only of the second attempt.
 TEST_F(NetAPITest, UnicastTimeOutIsRetriedOnceByBroadcast) {
