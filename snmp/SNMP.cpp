@@ -50,6 +50,8 @@ CSNMP::CSNMP()
       m_bRequestID(0xFF),
       m_nCurrentOIDLen(0),
       m_nTrapTableState(SNMP_TRAP_TABLE_UNKNOWN),
+      m_nWalkRows(0),
+      m_nRequests(0),
       m_bSimpleRequestID(0),
       m_nSimpleTimeout(0),
       m_pNetSubLoader(nullptr),
@@ -244,6 +246,7 @@ ZEVO_RESULT CSNMP::Start(const char* pszFunction, ZEVO_SNMP_CALLMETHOD callMetho
     return result;
   }
   m_nRetryCount = 0;
+  m_nRequests = 0;
   if (callMethod == SNMP_CALL_GETLIST || callMethod == SNMP_CALL_GETDETAIL) {
     StartRow(0);
   } else {
@@ -438,6 +441,7 @@ ZEVO_RESULT CSNMP::SendRequest() {
   std::memcpy(&m_SentTo, pAddr, sizeof(m_SentTo));
   ChangePortNumber(&m_SentTo, pType->GetProtocolType());
   _NODEADDR to = m_SentTo;
+  ++m_nRequests;
   m_pNetSub->SendTo(this, &to, buffer, nLength);
   return ZEVO_RESULT_START;
 }
@@ -546,6 +550,7 @@ const _SNMP_OBJECT_INFO* CSNMP::ObjectTable() const {
 void CSNMP::StartRow(int nRow) {
   m_nObjectIndex = nRow;
   m_nCurrentOIDLen = 0;
+  m_nWalkRows = 0;
   if (nRow >= ObjectCount()) return;
   const _SNMP_OBJECT_INFO& row = ObjectTable()[nRow];
   // A column is walked from the column itself, so that the first
@@ -605,6 +610,16 @@ void CSNMP::HandleObjectReply(const SNMPPacket& reply) {
     ZEVO_TRACE("CSNMP::OnReceive\tnot increasing\n");
     fMatch = FALSE;
   }
+  // A walk that would go on for ever ends as if the agent had left the
+  // column.
+  if (fMatch && row.fWalk && m_nWalkRows >= SNMP_MAX_WALK_ROWS) {
+    ZEVO_TRACE("CSNMP::OnReceive\tcolumn too long (%d rows)\n", m_nWalkRows);
+    fMatch = FALSE;
+  }
+  if (fMatch && row.fWalk && m_nRequests > SNMP_MAX_CONVERSATION_REQUESTS) {
+    ZEVO_TRACE("CSNMP::OnReceive\tconversation too long (%d requests)\n", m_nRequests);
+    fMatch = FALSE;
+  }
   if (!fMatch) {
     m_nObjectIndex = GetNextIndex();
     StartRow(m_nObjectIndex);
@@ -630,6 +645,7 @@ void CSNMP::HandleObjectReply(const SNMPPacket& reply) {
   }
 
   if (row.fWalk) {
+    ++m_nWalkRows;
     // Stay on the column: the next GetNextRequest asks for the instance
     // after this one.
     std::memcpy(m_bCurrentOID, pOID->GetFieldValue(), static_cast<size_t>(nOIDLen));

@@ -96,6 +96,19 @@ constexpr WORD SNMP_UDP_PORT = 161;
 constexpr int SNMP_USB_MIN_TIMEOUT_MS = 10000;
 // Size of the current-identifier buffer.
 constexpr int SNMP_CURRENT_OID_SIZE = 259;
+// Bounds of the list and detail conversations against an agent whose walk
+// never leaves a column. The longest columns a card serves are its version
+// tables (one row per firmware component, a few dozen at most); the trap
+// tables hold 4 rows and the device, marker and time-server tables a few.
+// A walked object ends after 512 rows, ten times what any card reports
+// and still more than a walk needs to run the request id round.
+constexpr int SNMP_MAX_WALK_ROWS = 512;
+// A whole conversation: a card's list conversation takes about 50
+// requests, its detail conversation fewer than 100. Past 1024 requests
+// every column ends at its next answer, so a conversation sends at most
+// that many plus one per remaining row and its resends, and keeps at most
+// that many objects (about 0.5 MB).
+constexpr int SNMP_MAX_CONVERSATION_REQUESTS = 1024;
 // A message the engine builds is at most one packet.
 constexpr int SNMP_MAX_MESSAGE = PACKET_DATA_SIZE;
 
@@ -251,6 +264,8 @@ class ZEVOAPI_EXPORT CSNMP : public CWinSockSuper {
   BYTE m_bCurrentOID[SNMP_CURRENT_OID_SIZE];  // content octets of the OID to ask next
   int m_nCurrentOIDLen;
   int m_nTrapTableState;  // SNMP_TRAP_TABLE_STATE
+  int m_nWalkRows;        // objects the current walked row has stored
+  int m_nRequests;        // requests the conversation has sent, resends included
   CProtocolType m_SimpleProtocolType;
   _NODEADDR m_SimpleNodeAddr;
   BYTE m_bSimpleRequestID;

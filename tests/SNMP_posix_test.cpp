@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
@@ -407,6 +408,71 @@ TEST_F(SNMPEngine, AConversationThatCannotTimeItsFirstRequestReturnsTheFailure) 
   EXPECT_TRUE(SNMPLog().sent.empty());
   EXPECT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnOutcome, 0, m_pRecord.get()));
   EXPECT_EQ(1u, SNMPLog().sent.size());
+}
+
+// An agent whose walk never leaves a column: every GetNextRequest in one of
+// the columns is answered with the column's next instance; everything else
+// with noSuchName.
+Bytes EndlessAnswer(const Bytes& request, const std::vector<std::string>& columns) {
+  TestAgent reader;  // knows no object
+  const Bytes fail = reader.Answer(request);
+  if (reader.lastType != 0xA1) return fail;
+  for (const std::string& column : columns) {
+    std::string next;
+    if (reader.lastOID == column) {
+      next = column + ".1";
+    } else if (reader.lastOID.compare(0, column.size() + 1, column + ".") == 0) {
+      next =
+          column + "." + std::to_string(std::stoul(reader.lastOID.substr(column.size() + 1)) + 1);
+    } else {
+      continue;
+    }
+    return GetResponse(reader.lastID, 0, {{OIDOctets(next), Int4(1)}});
+  }
+  return fail;
+}
+
+// A walk that never ends is cut: a column after SNMP_MAX_WALK_ROWS rows,
+// the conversation's walks after SNMP_MAX_CONVERSATION_REQUESTS requests;
+// the card is reported done with what was kept.
+TEST_F(SNMPEngine, EndlessWalksAreBounded) {
+  std::vector<std::string> walked;
+  for (int i = 0; i < SNMP_LIST_OBJECT_COUNT; ++i) {
+    const _SNMP_OBJECT_INFO& row = g_SNMPListObjectInfo[i];
+    if (!row.fWalk) continue;
+    walked.push_back(Dotted(ArcsOf(row.bIdentifier, row.dwIdentifierLength - 1)));
+  }
+  ASSERT_EQ(14u, walked.size());
+  struct Case {
+    const char* pszName;
+    std::vector<std::string> columns;
+    DWORD dwFullRow;  // a row walked to its bound
+  };
+  const Case cases[] = {{"one column", {kPrinterVersion + "2"}, 4}, {"every column", walked, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    SNMPLog().Reset();
+    Outcomes().clear();
+    ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnOutcome, 0, m_pRecord.get()));
+    for (size_t n = 0; !Finished() && n < SNMPLog().sent.size() && n < 100000; ++n) {
+      Deliver(EndlessAnswer(SNMPLog().sent[n].message, c.columns));
+    }
+    ASSERT_EQ(1u, Outcomes().size());
+    EXPECT_EQ(ZEVO_RESULT_DONE, Outcomes()[0].result);
+    const CMIBObjList& objects = m_pRecord->m_MIBObjList;
+    const size_t nRows = static_cast<size_t>(
+        std::count_if(objects.begin(), objects.end(),
+                      [&c](const _MIB_OBJECT* p) { return p->dwObjectID == c.dwFullRow; }));
+    EXPECT_EQ(static_cast<size_t>(SNMP_MAX_WALK_ROWS), nRows);
+    EXPECT_LE(objects.size(), static_cast<size_t>(SNMP_MAX_CONVERSATION_REQUESTS));
+    EXPECT_LE(SNMPLog().sent.size(),
+              static_cast<size_t>(SNMP_MAX_CONVERSATION_REQUESTS + SNMP_LIST_OBJECT_COUNT));
+    if (c.columns.size() == 1) {
+      // The other rows: one request each.
+      EXPECT_EQ(static_cast<size_t>(SNMP_MAX_WALK_ROWS + SNMP_LIST_OBJECT_COUNT),
+                SNMPLog().sent.size());
+    }
+  }
 }
 
 TEST_F(SNMPEngine, CommunityComesFromTheOptions) {
