@@ -502,6 +502,10 @@ TEST_F(LANXEngineTest, StartChecks) {
 
   TestLANX uninitialised;
   EXPECT_EQ(uninitialised.GetList(RecordOutcome, 0, card.get()), ZEVO_RESULT_NOT_INIT);
+  // Initialisation is checked before the arguments.
+  EXPECT_EQ(uninitialised.GetAddressInfo(RecordOutcome, 0, card.get(), pNoQuery),
+            ZEVO_RESULT_NOT_INIT);
+  EXPECT_EQ(uninitialised.GetList(nullptr, 0, nullptr), ZEVO_RESULT_NOT_INIT);
   CProtocolType udp;
   udp.SetProtocolType(PROTOCOL_UDP);
   _NODEADDR to = Addr("127.0.0.5:3289");
