@@ -351,6 +351,9 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
                         BYTE bCategory, BYTE bDeviceNumber, WORD wCode, WORD wResult,
                         const BYTE* pData, int nDataLength);
   static BOOL DecryptFrame(const _LANX_CIPHER_STATE& state, BYTE* pFrame, int* pnLength);
+  // Whether BuildFrame enciphers the data of request bCategory-wCode with
+  // these values (any other request goes in the clear).
+  static BOOL IsEncipheredRequest(const _LANX_CIPHER_STATE& state, BYTE bCategory, WORD wCode);
 
   // The facts the read builders decide on, from the record.
   void GetCardFacts(_LANX_CARD_FACTS* pCard);

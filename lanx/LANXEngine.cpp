@@ -391,14 +391,15 @@ int CLANX::RequestTimeout(const _PACKET& request) {
       (m_nCallMethod == LANX_CALL_SETDETAIL || m_nCallMethod == LANX_CALL_FACTRESET)) {
     in.dwSupportDevice = m_pProbeInfo->GetSupportDevice();
     // The lock mode as built: an enciphered request is read from a
-    // deciphered copy.
+    // deciphered copy, one sent in the clear as it is.
     _PACKET plain = request;
     int nLength = PacketLength(plain);
     _LANX_CIPHER_STATE state;
     GetCipherState(&state);
+    const BOOL fPlain = !IsEncipheredRequest(state, in.bCategory, in.wCode) ||
+                        DecryptFrame(state, plain.bData, &nLength);
     _PARAMETER param;
-    if (DecryptFrame(state, plain.bData, &nLength) &&
-        GetSetupParam(plain.bData, nLength, kParamLockMode, &param)) {
+    if (fPlain && GetSetupParam(plain.bData, nLength, kParamLockMode, &param)) {
       in.nLockMode = static_cast<int>(CParamConvert::ParamToDWORD(&param));
     }
   }

@@ -714,6 +714,50 @@ TEST_F(LANXEngineTest, LockRequestOfASettingWaitsLonger) {
   }
 }
 
+// The lock mode that makes a lock frame wait longer is read from the frame
+// as built: deciphered when it went enciphered (type 1), as it is when a
+// card of another encryption type gets it in the clear.
+TEST_F(LANXEngineTest, LockModeIsReadFromTheFrameAsItGoesOut) {
+  struct Case {
+    int fEncrypt;
+    BYTE bType;
+    int nCallMethod;
+    BYTE bLockMode;
+    int nLength;  // of the frame built
+    int nTimeout;
+  };
+  const Case cases[] = {
+      {0, LANX_ENCRYPTION_MODE0, LANX_CALL_SETDETAIL, 0x01, 25, 9000},
+      {1, LANX_ENCRYPTION_MODE0, LANX_CALL_SETDETAIL, 0x81, 26, 9000},
+      {1, 2, LANX_CALL_SETDETAIL, 0x01, 25, 9000},
+      {1, 2, LANX_CALL_SETDETAIL, 0x81, 25, 9000},
+      {1, 2, LANX_CALL_FACTRESET, 0xFE, 25, 25000},
+      {1, 0, LANX_CALL_FACTRESET, 0xFE, 25, 25000},
+      {1, 2, LANX_CALL_SETDETAIL, 0x00, 25, 1666},  // an unlock frame: the normal share
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "encrypt " << c.fEncrypt << " type " << int(c.bType)
+                                    << " method " << c.nCallMethod << " lock " << int(c.bLockMode));
+    CardReply reply;
+    reply.supportDevice = 0x9;
+    reply.encryptionType = c.bType;
+    auto card = MakeCard(reply, 1, "127.0.0.5:3289", PROTOCOL_UDP, 1, c.fEncrypt);
+    DetailView detail(card.get());
+    Bytes lock(11, 0);
+    std::memcpy(lock.data(), kCardMAC, 6);
+    lock[6] = c.bLockMode;  // LockMode
+    m_pLANX->m_pProbeInfo = &detail;
+    m_pLANX->m_nCallMethod = c.nCallMethod;
+    _PACKET request = {};
+    const int n = m_pLANX->MakePacket(request.bData, 'S', 0, 1, 0x0100, 0, lock.data(), 11);
+    ASSERT_EQ(n, c.nLength);
+    request.dwLength = static_cast<DWORD>(n);
+    EXPECT_EQ(m_pLANX->RequestTimeout(request), c.nTimeout);
+  }
+  m_pLANX->m_pProbeInfo = nullptr;
+  m_pLANX->m_nCallMethod = LANX_CALL_NONE;
+}
+
 // The password and lock stages read the card's cipher type from its 00-0100
 // reply before the next stage is appended.
 TEST_F(LANXEngineTest, PasswordStagesNeedTheCipherType) {
