@@ -40,6 +40,17 @@ const char g_szResultString[ZEVO_RESULT_COUNT][32] = {
     "reply error", "password error", "other locked",    "Network TWAIN error",
     "failed",      "busy",           "no address",      "unknown"};
 
+// Hands a card (or null) to the application's probe callback. Without a
+// callback nobody can take the card, so it is deleted here.
+void ReportCard(ZEVO_PROBE_CALLBACK pfnCallback, ZEVO_RESULT result, LONG_PTR lParam,
+                CProbeInfo* pCard) {
+  if (pfnCallback == nullptr) {
+    delete pCard;
+    return;
+  }
+  pfnCallback(result, lParam, pCard);
+}
+
 }  // namespace
 
 CNetAPI::CNetAPI()
@@ -280,8 +291,7 @@ void CNetAPI::GetList() {
         pCtrl->pProbeInfo = nullptr;
         m_listProbe.erase(it);
         delete pCtrl;
-        if (m_pfnProbeCallback != nullptr)
-          m_pfnProbeCallback(ZEVO_RESULT_DONE, m_lProbeParam, pCard);
+        ReportCard(m_pfnProbeCallback, ZEVO_RESULT_DONE, m_lProbeParam, pCard);
         it = m_listProbe.begin();
       } else {
         StopProbe(result);
@@ -318,7 +328,7 @@ void CNetAPI::OnGetList(ZEVO_RESULT result, _PROBE_CONTROL_INFO* pCtrl) {
       pCard->IsUnicast()) {
     pCard->SetUDPUnicast(TRUE);
   }
-  if (m_pfnProbeCallback != nullptr) m_pfnProbeCallback(result, m_lProbeParam, pCard);
+  ReportCard(m_pfnProbeCallback, result, m_lProbeParam, pCard);
   GetList();
 }
 
@@ -397,7 +407,7 @@ void CNetAPI::RemoveAllProbeControlInfo() {
 
 void CNetAPI::StopProbe(ZEVO_RESULT result) {
   RemoveAllProbeControlInfo();
-  if (m_pfnProbeCallback != nullptr) m_pfnProbeCallback(result, m_lProbeParam, nullptr);
+  ReportCard(m_pfnProbeCallback, result, m_lProbeParam, nullptr);
 }
 
 }  // namespace ZEVOSDK

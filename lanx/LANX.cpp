@@ -157,7 +157,7 @@ int CLANX::BuildFrame(const _LANX_CIPHER_STATE& state, BYTE* pFrame, BYTE bPacke
   bool fEncipher =
       !IsDiscovery(bCategory, wCode) && (state.fEncrypt || IsAlwaysEnciphered(bCategory, wCode));
   if (fEncipher) {
-    if (state.bType == LANX_ENCRYPTION_MODE0) {
+    if (IsEncipheredRequest(state, bCategory, wCode)) {
       ZEVO_TRACE("CLANX::MakePacket\tencryption type mode 0\n");
       BYTE bCipher[LANX_MAX_DATA + 2];
       int nCipher = 0;
@@ -198,6 +198,14 @@ void CLANX::SetForceEncrypt(BOOL fForce, BYTE bType, const BYTE* pMAC) {
   m_fForceEncrypt = TRUE;
   m_bForceEncryptType = bType;
   std::memcpy(m_bForceMACAddress, pMAC, sizeof(m_bForceMACAddress));
+}
+
+BOOL CLANX::IsEncipheredRequest(const _LANX_CIPHER_STATE& state, BYTE bCategory, WORD wCode) {
+  return !IsDiscovery(bCategory, wCode) &&
+                 (state.fEncrypt || IsAlwaysEnciphered(bCategory, wCode)) &&
+                 state.bType == LANX_ENCRYPTION_MODE0
+             ? TRUE
+             : FALSE;
 }
 
 void CLANX::GetCipherState(_LANX_CIPHER_STATE* pState) {

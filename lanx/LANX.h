@@ -351,6 +351,9 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
                         BYTE bCategory, BYTE bDeviceNumber, WORD wCode, WORD wResult,
                         const BYTE* pData, int nDataLength);
   static BOOL DecryptFrame(const _LANX_CIPHER_STATE& state, BYTE* pFrame, int* pnLength);
+  // Whether BuildFrame enciphers the data of request bCategory-wCode with
+  // these values (any other request goes in the clear).
+  static BOOL IsEncipheredRequest(const _LANX_CIPHER_STATE& state, BYTE bCategory, WORD wCode);
 
   // The facts the read builders decide on, from the record.
   void GetCardFacts(_LANX_CARD_FACTS* pCard);
@@ -370,6 +373,14 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
   // *pNodeAddr (the record's when null).
   ZEVO_RESULT CreateSocket(CProtocolType* pProtocolType, _NODEADDR* pNodeAddr);
   void CloseSocket();
+  // Sends the request at the current index with its time-out.
+  // ZEVO_RESULT_START when it went out; otherwise the endpoint is closed,
+  // nothing is called back and the result tells why.
+  ZEVO_RESULT SendRequest();
+  // SendRequest at the start of an operation: a failure ends the operation
+  // without a callback, so that the operation can return it.
+  ZEVO_RESULT SendFirstRequest();
+  // SendRequest while the operation runs: a failure ends it with a callback.
   void SendNextRequest();
   void OnTimer();
   void OnTimerAfterSetting();

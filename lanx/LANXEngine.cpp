@@ -295,8 +295,7 @@ ZEVO_RESULT CLANX::StartOperation(const char* pszFunc, int nCallMethod,
   m_nCurrentIndex = 0;
   m_nRetryCount = 0;
   m_nCallMethod = nCallMethod;
-  SendNextRequest();
-  return ZEVO_RESULT_START;
+  return SendFirstRequest();
 }
 
 ZEVO_RESULT CLANX::SendSimplePacket(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
@@ -343,8 +342,7 @@ ZEVO_RESULT CLANX::SendSimplePacket(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR l
   m_nCurrentIndex = 0;
   m_nRetryCount = 0;
   m_nCallMethod = LANX_CALL_SIMPLE;
-  SendNextRequest();
-  return ZEVO_RESULT_START;
+  return SendFirstRequest();
 }
 
 // ---- Sending -----------------------------------------------------------------
@@ -393,14 +391,15 @@ int CLANX::RequestTimeout(const _PACKET& request) {
       (m_nCallMethod == LANX_CALL_SETDETAIL || m_nCallMethod == LANX_CALL_FACTRESET)) {
     in.dwSupportDevice = m_pProbeInfo->GetSupportDevice();
     // The lock mode as built: an enciphered request is read from a
-    // deciphered copy.
+    // deciphered copy, one sent in the clear as it is.
     _PACKET plain = request;
     int nLength = PacketLength(plain);
     _LANX_CIPHER_STATE state;
     GetCipherState(&state);
+    const BOOL fPlain = !IsEncipheredRequest(state, in.bCategory, in.wCode) ||
+                        DecryptFrame(state, plain.bData, &nLength);
     _PARAMETER param;
-    if (DecryptFrame(state, plain.bData, &nLength) &&
-        GetSetupParam(plain.bData, nLength, kParamLockMode, &param)) {
+    if (fPlain && GetSetupParam(plain.bData, nLength, kParamLockMode, &param)) {
       in.nLockMode = static_cast<int>(CParamConvert::ParamToDWORD(&param));
     }
   }
@@ -417,13 +416,30 @@ int CLANX::RequestTimeout(const _PACKET& request) {
   return nTimeout;
 }
 
+ZEVO_RESULT CLANX::SendFirstRequest() {
+  const ZEVO_RESULT result = SendRequest();
+  if (result != ZEVO_RESULT_START) {
+    // The operation ended before it ran: the caller hears of it from the
+    // result alone.
+    m_nCallMethod = LANX_CALL_NONE;
+  }
+  return result;
+}
+
 void CLANX::SendNextRequest() {
+  const ZEVO_RESULT result = SendRequest();
+  if (result != ZEVO_RESULT_START) {
+    CallBack(result);
+  }
+}
+
+ZEVO_RESULT CLANX::SendRequest() {
   ZEVO_TRACE("CLANX::SendNextRequest\t%p\n", (void*)this);
   const _PACKET* pCurrent = m_RequestList.GetAt(m_nCurrentIndex);
   if (pCurrent == nullptr || m_pNetSub == nullptr) {
     ZEVO_TRACE("CLANX::SendNextRequest\tno request\n");
-    Finish(ZEVO_RESULT_FAILED);
-    return;
+    CloseSocket();
+    return ZEVO_RESULT_FAILED;
   }
   _PACKET request = *pCurrent;
   const int nLength = PacketLength(request);
@@ -446,8 +462,8 @@ void CLANX::SendNextRequest() {
   const UINT_PTR id = reinterpret_cast<UINT_PTR>(this);
   if (m_ControlWnd.SetTimer(id, static_cast<UINT>(nTimeout), TimerProc) != id) {
     ZEVO_TRACE("CLANX::SendNextRequest\tcan't set timer\n");
-    Finish(ZEVO_RESULT_RESOURCE_ERROR);
-    return;
+    CloseSocket();
+    return ZEVO_RESULT_RESOURCE_ERROR;
   }
 
   m_fSentUnicast = FALSE;
@@ -480,6 +496,7 @@ void CLANX::SendNextRequest() {
     m_fSentUnicast = TRUE;
     m_pNetSub->SendTo(this, &m_SentTo, request.bData, nLength);
   }
+  return ZEVO_RESULT_START;
 }
 
 // ---- Time-outs ---------------------------------------------------------------

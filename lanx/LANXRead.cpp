@@ -131,7 +131,8 @@ ZEVO_RESULT CLANX::GetList(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
 ZEVO_RESULT CLANX::GetAddressInfo(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
                                   CProbeInfo* pProbeInfo, CAddrInfo* pAddrInfo) {
   ZEVO_TRACE("CLANX::GetAddressInfo\n");
-  if (lParam == 0) {
+  // An engine that is not initialised says so first (StartOperation).
+  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && lParam == 0) {
     ZEVO_TRACE("CLANX::GetAddressInfo\tinvalid param(lParam)\n");
     return ZEVO_RESULT_PARAM_ERROR;
   }

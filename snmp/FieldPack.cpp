@@ -185,7 +185,7 @@ int ASN1Length::ReadArray(const BYTE* p, int nAvailable) {
 // FieldPack
 
 FieldPack::FieldPack(BYTE bType, const ASN1Length& length, const BYTE* pValue, int nValueLen)
-    : m_bFieldType(bType), m_FieldLength(length), m_nTotal(0), m_fSecret(FALSE) {
+    : m_bFieldType(bType), m_FieldLength(length), m_nFieldArrayLen(0), m_fSecret(FALSE) {
   AssignBytes(&m_Value, pValue, nValueLen);
 }
 
@@ -242,12 +242,18 @@ const BYTE* FieldPack::GetFieldValue() const { return m_Value.empty() ? nullptr 
 int FieldPack::SetFieldArray(const BYTE* pData, int nLength) {
   if (!AssignBytes(&m_Array, pData, nLength)) {
     m_Array.clear();
+    m_nFieldArrayLen = 0;
     return 0;
   }
-  return GetFieldArrayLen();
+  m_nFieldArrayLen = static_cast<int>(m_Array.size());
+  return m_nFieldArrayLen;
 }
 
-const BYTE* FieldPack::GetFieldArray() const { return m_Array.empty() ? nullptr : m_Array.data(); }
+const BYTE* FieldPack::GetFieldArray() const {
+  // Never a buffer shorter than the length that goes with it.
+  if (m_Array.empty() || m_Array.size() != static_cast<size_t>(m_nFieldArrayLen)) return nullptr;
+  return m_Array.data();
+}
 
 int FieldPack::GetAllFieldLength() { return AllFieldLength(0); }
 
@@ -267,19 +273,19 @@ int FieldPack::AllFieldLength(int nLevel) {
   }
   long long nTotal = 1LL + m_FieldLength.GetSize() + m_FieldLength.GetValue();
   if (nTotal > INT_MAX) return -1;
-  m_nTotal = static_cast<int>(nTotal);
-  return m_nTotal;
+  m_nFieldArrayLen = static_cast<int>(nTotal);
+  return m_nFieldArrayLen;
 }
 
 int FieldPack::ListToArray() { return Encode(0); }
 
 int FieldPack::Encode(int nLevel) {
-  if (nLevel > kMaxDepth || m_FieldLength.GetSize() == 0 || m_nTotal < 2) return -1;
+  if (nLevel > kMaxDepth || m_FieldLength.GetSize() == 0 || m_nFieldArrayLen < 2) return -1;
   BOOL fConstructed = IsConstructedType(m_bFieldType);
   if (!fConstructed && !IsEncodableType(m_bFieldType)) return -1;
   std::vector<BYTE> buf;
   try {
-    buf.resize(static_cast<size_t>(m_nTotal));
+    buf.resize(static_cast<size_t>(m_nFieldArrayLen));
   } catch (...) {
     ZEVO_TRACE("NEW\texception\n");
     return -1;
@@ -297,7 +303,7 @@ int FieldPack::Encode(int nLevel) {
   }
   if (!out.Full()) return -1;
   m_Array.swap(buf);
-  return m_nTotal;
+  return m_nFieldArrayLen;
 }
 
 int FieldPack::ArrayToList() { return Decode(0); }
@@ -379,7 +385,7 @@ void FieldPack::Delete() {
   m_FieldLength.SetValue(0);
   std::vector<BYTE>().swap(m_Value);
   std::vector<BYTE>().swap(m_Array);
-  m_nTotal = 0;
+  m_nFieldArrayLen = 0;
   ListRemoveAll();
 }
 
@@ -388,7 +394,7 @@ void FieldPack::Clear() {
   m_FieldLength.SetValue(0);
   m_Value.clear();
   m_Array.clear();
-  m_nTotal = 0;
+  m_nFieldArrayLen = 0;
   m_fSecret = FALSE;
 }
 

@@ -127,9 +127,13 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   // length, or 0 when the buffer cannot be allocated or nLength is not
   // positive (the field array is then empty).
   int SetFieldArray(const BYTE* pData, int nLength);
-  // The encoded element, or null when there is none.
+  // The encoded element, or null when there is none, or while the field
+  // array length is one GetAllFieldLength computed and ListToArray has not
+  // yet written the octets.
   const BYTE* GetFieldArray() const;
-  int GetFieldArrayLen() const { return static_cast<int>(m_Array.size()); }
+  // The field array length: set by SetFieldArray, GetAllFieldLength and
+  // ListToArray.
+  int GetFieldArrayLen() const { return m_nFieldArrayLen; }
 
   // Computes the lengths bottom-up: a constructed element's length is the
   // sum of its children's totals, an encodable primitive's the value length,
@@ -198,7 +202,7 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   ASN1Length m_FieldLength;
   std::vector<BYTE> m_Value;
   std::vector<BYTE> m_Array;
-  int m_nTotal;  // total size from the last GetAllFieldLength
+  int m_nFieldArrayLen;  // the field array length (GetFieldArrayLen)
   BOOL m_fSecret;
 };
 

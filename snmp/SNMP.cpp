@@ -50,6 +50,8 @@ CSNMP::CSNMP()
       m_bRequestID(0xFF),
       m_nCurrentOIDLen(0),
       m_nTrapTableState(SNMP_TRAP_TABLE_UNKNOWN),
+      m_nWalkRows(0),
+      m_nRequests(0),
       m_bSimpleRequestID(0),
       m_nSimpleTimeout(0),
       m_pNetSubLoader(nullptr),
@@ -244,13 +246,17 @@ ZEVO_RESULT CSNMP::Start(const char* pszFunction, ZEVO_SNMP_CALLMETHOD callMetho
     return result;
   }
   m_nRetryCount = 0;
+  m_nRequests = 0;
   if (callMethod == SNMP_CALL_GETLIST || callMethod == SNMP_CALL_GETDETAIL) {
     StartRow(0);
   } else {
     m_nObjectIndex = 0;
   }
-  SendNextRequest();  // may end the conversation and call back at once
-  return ZEVO_RESULT_START;
+  // A conversation that ends at once returns its end instead of calling
+  // back.
+  result = SendRequest();
+  if (result != ZEVO_RESULT_START) m_CallMethod = SNMP_CALL_NONE;
+  return result;
 }
 
 ZEVO_RESULT CSNMP::GetList(ZEVO_ENGINE_CALLBACK pCallback, LONG_PTR lParam,
@@ -356,14 +362,19 @@ int CSNMP::ObjectCount() const {
 }
 
 void CSNMP::SendNextRequest() {
+  const ZEVO_RESULT result = SendRequest();
+  if (result != ZEVO_RESULT_START) Finish(result);
+}
+
+ZEVO_RESULT CSNMP::SendRequest() {
   ZEVO_TRACE("CSNMP::SendNextRequest\n");
   BYTE buffer[kSendBufferSize];
   int nLength = 0;
   for (;;) {
     if (m_nObjectIndex >= ObjectCount()) {
       ZEVO_TRACE("CSNMP::SendNextRequest\tall request done\n");
-      Finish(ZEVO_RESULT_DONE);
-      return;
+      CloseSocket();
+      return ZEVO_RESULT_DONE;
     }
     std::memset(buffer, 0, sizeof(buffer));
     if (m_CallMethod == SNMP_CALL_SIMPLE) {
@@ -375,8 +386,8 @@ void CSNMP::SendNextRequest() {
       const _MIB_OBJECT* pObject = (*m_pObjList)[static_cast<size_t>(m_nObjectIndex)];
       if (pObject == nullptr) {
         ZEVO_TRACE("CSNMP::SendNextRequest\tnot found packet\n");
-        Finish(ZEVO_RESULT_DONE);
-        return;
+        CloseSocket();
+        return ZEVO_RESULT_DONE;
       }
       const _SNMP_OBJECT_INFO* pRow =
           FindSNMPObjectInfo(g_SNMPDetailObjectInfo, pObject->dwObjectID);
@@ -400,8 +411,8 @@ void CSNMP::SendNextRequest() {
     // The conversation cannot go on; it ends like one that ran out of
     // resources, so that the caller still hears of it.
     ZEVO_TRACE("CSNMP::SendNextRequest\tcan't create packet\n");
-    Finish(ZEVO_RESULT_RESOURCE_ERROR);
-    return;
+    CloseSocket();
+    return ZEVO_RESULT_RESOURCE_ERROR;
   }
 
   CProtocolType* pType;
@@ -424,13 +435,15 @@ void CSNMP::SendNextRequest() {
   const UINT_PTR id = reinterpret_cast<UINT_PTR>(this);
   if (m_ControlWnd.SetTimer(id, static_cast<UINT>(nTimeout), TimerProc) != id) {
     ZEVO_TRACE("CSNMP::SendNextRequest\tcan't set timer\n");
-    Finish(ZEVO_RESULT_RESOURCE_ERROR);
-    return;
+    CloseSocket();
+    return ZEVO_RESULT_RESOURCE_ERROR;
   }
   std::memcpy(&m_SentTo, pAddr, sizeof(m_SentTo));
   ChangePortNumber(&m_SentTo, pType->GetProtocolType());
   _NODEADDR to = m_SentTo;
+  ++m_nRequests;
   m_pNetSub->SendTo(this, &to, buffer, nLength);
+  return ZEVO_RESULT_START;
 }
 
 void CSNMP::Finish(ZEVO_RESULT result) {
@@ -537,6 +550,7 @@ const _SNMP_OBJECT_INFO* CSNMP::ObjectTable() const {
 void CSNMP::StartRow(int nRow) {
   m_nObjectIndex = nRow;
   m_nCurrentOIDLen = 0;
+  m_nWalkRows = 0;
   if (nRow >= ObjectCount()) return;
   const _SNMP_OBJECT_INFO& row = ObjectTable()[nRow];
   // A column is walked from the column itself, so that the first
@@ -596,6 +610,16 @@ void CSNMP::HandleObjectReply(const SNMPPacket& reply) {
     ZEVO_TRACE("CSNMP::OnReceive\tnot increasing\n");
     fMatch = FALSE;
   }
+  // A walk that would go on for ever ends as if the agent had left the
+  // column.
+  if (fMatch && row.fWalk && m_nWalkRows >= SNMP_MAX_WALK_ROWS) {
+    ZEVO_TRACE("CSNMP::OnReceive\tcolumn too long (%d rows)\n", m_nWalkRows);
+    fMatch = FALSE;
+  }
+  if (fMatch && row.fWalk && m_nRequests > SNMP_MAX_CONVERSATION_REQUESTS) {
+    ZEVO_TRACE("CSNMP::OnReceive\tconversation too long (%d requests)\n", m_nRequests);
+    fMatch = FALSE;
+  }
   if (!fMatch) {
     m_nObjectIndex = GetNextIndex();
     StartRow(m_nObjectIndex);
@@ -621,6 +645,7 @@ void CSNMP::HandleObjectReply(const SNMPPacket& reply) {
   }
 
   if (row.fWalk) {
+    ++m_nWalkRows;
     // Stay on the column: the next GetNextRequest asks for the instance
     // after this one.
     std::memcpy(m_bCurrentOID, pOID->GetFieldValue(), static_cast<size_t>(nOIDLen));

@@ -39,8 +39,11 @@
 // ZEVO_RESULT_PROGRESS before it (that callback may neither destroy the
 // engine nor start a conversation). The final callback is always the engine's
 // last action on its path, so it may destroy the engine or start the next
-// conversation; it may even come before the operation has returned, when
-// there is nothing to ask. Any other result of an operation means that no
+// conversation; it never comes before the operation has returned. A
+// conversation that ends while it starts returns its end instead:
+// ZEVO_RESULT_DONE when there is nothing to ask (a set conversation with no
+// marked object), ZEVO_RESULT_RESOURCE_ERROR when the first request cannot
+// be built or timed. Any other result of an operation means that no
 // callback follows. The engine keeps no queue: a new conversation may start
 // only after the previous one has finished.
 //
@@ -93,6 +96,19 @@ constexpr WORD SNMP_UDP_PORT = 161;
 constexpr int SNMP_USB_MIN_TIMEOUT_MS = 10000;
 // Size of the current-identifier buffer.
 constexpr int SNMP_CURRENT_OID_SIZE = 259;
+// Bounds of the list and detail conversations against an agent whose walk
+// never leaves a column. The longest columns a card serves are its version
+// tables (one row per firmware component, a few dozen at most); the trap
+// tables hold 4 rows and the device, marker and time-server tables a few.
+// A walked object ends after 512 rows, ten times what any card reports
+// and still more than a walk needs to run the request id round.
+constexpr int SNMP_MAX_WALK_ROWS = 512;
+// A whole conversation: a card's list conversation takes about 50
+// requests, its detail conversation fewer than 100. Past 1024 requests
+// every column ends at its next answer, so a conversation sends at most
+// that many plus one per remaining row and its resends, and keeps at most
+// that many objects (about 0.5 MB).
+constexpr int SNMP_MAX_CONVERSATION_REQUESTS = 1024;
 // A message the engine builds is at most one packet.
 constexpr int SNMP_MAX_MESSAGE = PACKET_DATA_SIZE;
 
@@ -208,7 +224,12 @@ class ZEVOAPI_EXPORT CSNMP : public CWinSockSuper {
   ZEVO_RESULT CreateSocket(CProtocolType* pProtocolType, _NODEADDR* pNodeAddr);
   void CloseSocket();
 
-  // Sends the request of the current step (or finishes the conversation).
+  // Sends the request of the current step with its time-out:
+  // ZEVO_RESULT_START when it went out. Otherwise the conversation is over
+  // (ZEVO_RESULT_DONE at its end, or the failure), the endpoint is closed
+  // and nothing is called back.
+  ZEVO_RESULT SendRequest();
+  // SendRequest while the conversation runs: its end is called back.
   void SendNextRequest();
   // Ends the conversation: closes the endpoint, then calls back. Nothing
   // of the engine may be touched afterwards.
@@ -243,6 +264,8 @@ class ZEVOAPI_EXPORT CSNMP : public CWinSockSuper {
   BYTE m_bCurrentOID[SNMP_CURRENT_OID_SIZE];  // content octets of the OID to ask next
   int m_nCurrentOIDLen;
   int m_nTrapTableState;  // SNMP_TRAP_TABLE_STATE
+  int m_nWalkRows;        // objects the current walked row has stored
+  int m_nRequests;        // requests the conversation has sent, resends included
   CProtocolType m_SimpleProtocolType;
   _NODEADDR m_SimpleNodeAddr;
   BYTE m_bSimpleRequestID;

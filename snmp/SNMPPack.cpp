@@ -272,7 +272,9 @@ void SNMPPacket::AllClear() {
   m_bRequestID = 0;
   m_bErrorStatus = 0;
   m_bErrorIndex = 0;
-  m_pMIBObjectField.reset();
+  // Forgotten, not freed: a caller that took the list with
+  // GetMIBObjectField owns it from now on.
+  (void)m_pMIBObjectField.release();
   m_PacketData.clear();
   m_nResultCode = 0;
 }

@@ -118,7 +118,10 @@ class ZEVOAPI_EXPORT SNMPPacket {
   // (the fields are then unchanged).
   int ExtractRcvPacket();
 
-  // Resets every field; the binding list and the packet data are released.
+  // Resets every field without freeing anything: the binding list is
+  // forgotten (whoever took it with GetMIBObjectField keeps it and must
+  // delete it; a list nobody took is lost, so use AllDelete then) and the
+  // packet data emptied.
   void AllClear();
   // Frees the binding list and the packet data, then clears.
   void AllDelete();

@@ -121,12 +121,12 @@ TEST(FieldPackTest, DecodesElementsAndRefusesMalformedOnes) {
       {"30 80 05 00 00 00", -1, 0x00, 0, ""},  // indefinite length
       {"30 84 80 00 00 00", -1, 0x00, 0, ""},  // 2^31
       {"30 85 00 00 00 00 02", -1, 0x00, 0, ""},
-      {"02 82 01", -1, 0x00, 0, ""},          // length octets cut off
-      {"30 05 02 04 00 00", -1, 0x00, 0, ""},     // sequence claims more than was received
-      {"30 05 02 04 00 00 00", -1, 0x30, 1, ""},  // child claims more than its parent holds
-      {"30 01 02", -1, 0x30, 1, ""},            // child without length octet
-      {"30 03 02 82 00", -1, 0x30, 1, ""},      // child length octets cut off
-      {"30 04 02 80 00 00", -1, 0x30, 1, ""},   // child with indefinite length
+      {"02 82 01", -1, 0x00, 0, ""},                 // length octets cut off
+      {"30 05 02 04 00 00", -1, 0x00, 0, ""},        // sequence claims more than was received
+      {"30 05 02 04 00 00 00", -1, 0x30, 1, ""},     // child claims more than its parent holds
+      {"30 01 02", -1, 0x30, 1, ""},                 // child without length octet
+      {"30 03 02 82 00", -1, 0x30, 1, ""},           // child length octets cut off
+      {"30 04 02 80 00 00", -1, 0x30, 1, ""},        // child with indefinite length
       {"30 06 30 04 02 05 00 00", -1, 0x30, 1, ""},  // grandchild too long
   };
   for (const Case& c : cases) {
@@ -247,6 +247,25 @@ TEST(FieldPackTest, EncodeFailsWhenTheTreeChangedAfterTheLengths) {
 
   FieldPack fresh(0x04, ASN1Length(0), value, 1);
   EXPECT_EQ(-1, fresh.ListToArray());  // lengths never computed
+}
+
+// GetAllFieldLength stores each element's total as its field array length;
+// the octets follow with ListToArray, and until then no field array is
+// handed out with that length.
+TEST(FieldPackTest, LengthsStoreTheFieldArrayLength) {
+  BYTE value[] = {0x05};
+  FieldPack root(0x30);
+  FieldPack* pChild = new FieldPack(0x02, ASN1Length(0), value, 1);
+  ASSERT_TRUE(root.ListAdd(pChild));
+  EXPECT_EQ(0, root.GetFieldArrayLen());
+  ASSERT_EQ(5, root.GetAllFieldLength());
+  EXPECT_EQ(5, root.GetFieldArrayLen());
+  EXPECT_EQ(3, pChild->GetFieldArrayLen());
+  EXPECT_EQ(nullptr, root.GetFieldArray());
+  ASSERT_EQ(5, root.ListToArray());
+  EXPECT_EQ(5, root.GetFieldArrayLen());
+  EXPECT_EQ("30 03 02 01 05", ArrayHex(root));
+  EXPECT_EQ("02 01 05", ArrayHex(*pChild));
 }
 
 TEST(FieldPackTest, IteratesOverChildren) {

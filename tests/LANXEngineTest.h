@@ -111,6 +111,7 @@ class TestLANX : public ZEVOSDK::CLANX {
   using CLANX::MakeGetListPacket;
   using CLANX::MakeGetPrinterInfoPacket;
   using CLANX::MakeGetWirelessInfoPacket;
+  using CLANX::RequestTimeout;
 
   // Runs an operation of call method nMethod over the given request frames,
   // as its builder would have left them: the stages whose builders are not
@@ -132,8 +133,7 @@ class TestLANX : public ZEVOSDK::CLANX {
     m_nCurrentIndex = 0;
     m_nRetryCount = 0;
     m_nCallMethod = nMethod;
-    SendNextRequest();
-    return ZEVOSDK::ZEVO_RESULT_START;
+    return SendFirstRequest();
   }
 };
 

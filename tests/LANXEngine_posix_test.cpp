@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "LANXEngineTest.h"
+#include "TestPlatform.h"
 #include "lanx/LANX.h"
 #include "records/DetailInfo.h"
 #include "util/CryptMode0.h"
@@ -500,6 +502,10 @@ TEST_F(LANXEngineTest, StartChecks) {
 
   TestLANX uninitialised;
   EXPECT_EQ(uninitialised.GetList(RecordOutcome, 0, card.get()), ZEVO_RESULT_NOT_INIT);
+  // Initialisation is checked before the arguments.
+  EXPECT_EQ(uninitialised.GetAddressInfo(RecordOutcome, 0, card.get(), pNoQuery),
+            ZEVO_RESULT_NOT_INIT);
+  EXPECT_EQ(uninitialised.GetList(nullptr, 0, nullptr), ZEVO_RESULT_NOT_INIT);
   CProtocolType udp;
   udp.SetProtocolType(PROTOCOL_UDP);
   _NODEADDR to = Addr("127.0.0.5:3289");
@@ -537,6 +543,47 @@ TEST_F(LANXEngineTest, EndpointFailures) {
   // The engine still works.
   EXPECT_EQ(m_pLANX->GetList(RecordOutcome, 0, card.get()), ZEVO_RESULT_START);
   EXPECT_EQ(m_transport.NetSubs().size(), 1u);
+}
+
+// An operation whose first request cannot get its timer ends before it
+// runs: it returns the failure, with the endpoint closed, and never calls
+// back (the caller may already have freed what the callback would reach).
+TEST_F(LANXEngineTest, AnOperationThatCannotTimeItsFirstRequestReturnsTheFailure) {
+  auto card = MakeCard(ThreeRequestCard(), 1);
+  DetailView detail(card.get());
+  CProtocolType udp;
+  udp.SetProtocolType(PROTOCOL_UDP);
+  _NODEADDR to = Addr("127.0.0.5:3289");
+  const Bytes simple = Frame('Q', 0, 0x0010, 0, {});
+  struct Case {
+    const char* pszName;
+    std::function<ZEVO_RESULT()> start;
+  };
+  const Case cases[] = {
+      {"GetList", [&] { return m_pLANX->GetList(RecordOutcome, 1, card.get()); }},
+      {"GetDetail", [&] { return m_pLANX->GetDetail(RecordOutcome, 2, &detail); }},
+      {"SendSimplePacket",
+       [&] {
+         return m_pLANX->SendSimplePacket(RecordOutcome, 3, &udp, &to, nullptr, 0,
+                                          const_cast<BYTE*>(simple.data()),
+                                          static_cast<int>(simple.size()), 5);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    ASSERT_TRUE(RefuseTimers(true));
+    EXPECT_EQ(c.start(), ZEVO_RESULT_RESOURCE_ERROR);
+    ASSERT_TRUE(RefuseTimers(false));
+    EXPECT_EQ(m_pLANX->m_pNetSub, nullptr);
+    EXPECT_TRUE(m_transport.NetSubs().empty());
+    Receive(Reply(0, 0x0005, kCardMAC));
+    Advance(60000);
+    EXPECT_TRUE(Outcomes().empty());
+  }
+  EXPECT_TRUE(Wire().sent.empty());
+  // The engine still works.
+  EXPECT_EQ(m_pLANX->GetList(RecordOutcome, 0, card.get()), ZEVO_RESULT_START);
+  EXPECT_EQ(Wire().sent.size(), 1u);
 }
 
 // ---- Simple packet ---------------------------------------------------------------
@@ -665,6 +712,50 @@ TEST_F(LANXEngineTest, LockRequestOfASettingWaitsLonger) {
     m_pLANX.reset(new TestLANX);
     ASSERT_TRUE(m_pLANX->Initialize("default", &m_option));
   }
+}
+
+// The lock mode that makes a lock frame wait longer is read from the frame
+// as built: deciphered when it went enciphered (type 1), as it is when a
+// card of another encryption type gets it in the clear.
+TEST_F(LANXEngineTest, LockModeIsReadFromTheFrameAsItGoesOut) {
+  struct Case {
+    int fEncrypt;
+    BYTE bType;
+    int nCallMethod;
+    BYTE bLockMode;
+    int nLength;  // of the frame built
+    int nTimeout;
+  };
+  const Case cases[] = {
+      {0, LANX_ENCRYPTION_MODE0, LANX_CALL_SETDETAIL, 0x01, 25, 9000},
+      {1, LANX_ENCRYPTION_MODE0, LANX_CALL_SETDETAIL, 0x81, 26, 9000},
+      {1, 2, LANX_CALL_SETDETAIL, 0x01, 25, 9000},
+      {1, 2, LANX_CALL_SETDETAIL, 0x81, 25, 9000},
+      {1, 2, LANX_CALL_FACTRESET, 0xFE, 25, 25000},
+      {1, 0, LANX_CALL_FACTRESET, 0xFE, 25, 25000},
+      {1, 2, LANX_CALL_SETDETAIL, 0x00, 25, 1666},  // an unlock frame: the normal share
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "encrypt " << c.fEncrypt << " type " << int(c.bType)
+                                    << " method " << c.nCallMethod << " lock " << int(c.bLockMode));
+    CardReply reply;
+    reply.supportDevice = 0x9;
+    reply.encryptionType = c.bType;
+    auto card = MakeCard(reply, 1, "127.0.0.5:3289", PROTOCOL_UDP, 1, c.fEncrypt);
+    DetailView detail(card.get());
+    Bytes lock(11, 0);
+    std::memcpy(lock.data(), kCardMAC, 6);
+    lock[6] = c.bLockMode;  // LockMode
+    m_pLANX->m_pProbeInfo = &detail;
+    m_pLANX->m_nCallMethod = c.nCallMethod;
+    _PACKET request = {};
+    const int n = m_pLANX->MakePacket(request.bData, 'S', 0, 1, 0x0100, 0, lock.data(), 11);
+    ASSERT_EQ(n, c.nLength);
+    request.dwLength = static_cast<DWORD>(n);
+    EXPECT_EQ(m_pLANX->RequestTimeout(request), c.nTimeout);
+  }
+  m_pLANX->m_pProbeInfo = nullptr;
+  m_pLANX->m_nCallMethod = LANX_CALL_NONE;
 }
 
 // The password and lock stages read the card's cipher type from its 00-0100

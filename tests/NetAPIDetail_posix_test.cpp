@@ -11,6 +11,7 @@
 #include "FakeCardLAN.h"
 #include "NetAPIDetailFixture.h"
 #include "ProbeInfoView.h"
+#include "TestPlatform.h"
 #include "records/DetailInfo.h"
 #include "records/PacketList.h"
 
@@ -264,6 +265,24 @@ TEST_F(NetAPIDetailTest, RequestsRunningWhenTheFacadeGoes) {
   AnswerAll();
   Advance(10 * kAttemptMs);
   EXPECT_TRUE(m_delivered.empty());
+}
+
+// A detail read whose first request cannot get its timer: the facade
+// returns the engine's error and no callback follows.
+TEST_F(NetAPIDetailTest, ADetailReadThatCannotTimeItsFirstRequestReturnsTheError) {
+  FakeLAN::Get().AddCard(Card(1));
+  Discover();
+  ASSERT_EQ(m_cards.size(), 1u);
+  const size_t nSent = FakeLAN::Get().sent.size();
+  ASSERT_TRUE(zevotest::RefuseTimers(true));
+  const ZEVO_RESULT result = StartGetDetail(m_cards[0]);
+  ASSERT_TRUE(zevotest::RefuseTimers(false));
+  EXPECT_EQ(result, ZEVO_RESULT_RESOURCE_ERROR);
+  EXPECT_TRUE(m_delivered.empty());
+  AnswerAll();
+  Advance(10 * kAttemptMs);
+  EXPECT_TRUE(m_delivered.empty());
+  EXPECT_EQ(FakeLAN::Get().sent.size(), nSent);
 }
 
 // An engine that cannot start: its error comes back at once, no callback

@@ -12,6 +12,7 @@
 #include "FakeCardLAN.h"
 #include "FakeLANFacadeFixture.h"
 #include "ProbeInfoView.h"
+#include "TestPlatform.h"
 #include "records/PacketList.h"
 #include "records/ProbeInfo.h"
 #include "util/MessageLoop.h"
@@ -159,6 +160,47 @@ TEST_F(NetAPITest, ACardWithoutListRequestsIsReportedAtOnce) {
   EXPECT_EQ(lan.Outstanding(), (std::vector<int>{2}));
   lan.Answer();
   EXPECT_EQ(ReportedMACs(), (std::vector<std::string>{MACOf(1), MACOf(2)}));
+}
+
+// A list retrieval that cannot time its first request ends inside its
+// start: the engine says so by its result, so the pass ends discovery with
+// that error once, and no engine calls back into the records freed.
+TEST_F(NetAPITest, ARetrievalThatCannotStartEndsDiscoveryWithItsError) {
+  FakeLAN& lan = FakeLAN::Get();
+  lan.AddCard(Card(1));
+  lan.AddCard(Card(2));
+  StartProbe();
+  ASSERT_TRUE(zevotest::RefuseTimers(true));
+  lan.AnswerDiscovery();
+  ASSERT_TRUE(zevotest::RefuseTimers(false));
+  ASSERT_EQ(m_reported.size(), 1u);
+  EXPECT_EQ(m_reported[0].result, ZEVO_RESULT_RESOURCE_ERROR);
+  EXPECT_EQ(m_reported[0].strMAC, "");
+  EXPECT_EQ(m_pAPI->GetPendingProbeCount(), 0);
+  EXPECT_TRUE(lan.Outstanding().empty());
+  lan.Answer();
+  Advance(10 * kAttemptMs);
+  EXPECT_EQ(m_reported.size(), 1u);
+}
+
+// Cards that finish while the probe callback is null have nobody to go
+// to: each is deleted (the leak check sees one that is not), those ended by
+// a reply and one that had nothing to ask alike.
+TEST_F(NetAPITest, CardsFinishedWithoutAProbeCallbackAreDeleted) {
+  FakeLAN& lan = FakeLAN::Get();
+  lan.nMaxInstance = 1;
+  FakeCard bare = Card(3);
+  bare.reply.protocol = 0;  // nothing to ask
+  lan.AddCard(Card(1));
+  lan.AddCard(Card(2));
+  lan.AddCard(bare);
+  StartProbe();
+  lan.AnswerDiscovery();
+  EXPECT_EQ(m_pAPI->GetPendingProbeCount(), 3);
+  m_pAPI->SetProbeCallbackInfo(nullptr, 0);
+  for (int n = 0; n < 3 && m_pAPI->GetPendingProbeCount() > 0; ++n) lan.Answer();
+  EXPECT_EQ(m_pAPI->GetPendingProbeCount(), 0);
+  EXPECT_TRUE(m_reported.empty());
 }
 
 // A UDP card that does not answer by unicast is asked once more by

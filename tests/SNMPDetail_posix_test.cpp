@@ -225,14 +225,15 @@ TEST_F(SNMPDetail, SetEndsAtTheFirstRefusedObject) {
   EXPECT_EQ(OctetString("Printer"), m_agent.Value(P + "1.40.0"));
 }
 
+// Nothing to write: the conversation ends as it starts, so the start says
+// so and no callback follows.
 TEST_F(SNMPDetail, SetWithNothingMarkedIsDoneAtOnce) {
   MakeDetail();
   BaseObjects();
   ReadDetail();
   const size_t nRead = SNMPLog().sent.size();
-  ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->SetDetail(OnOutcome, 0, m_pDetail.get()));
-  ASSERT_EQ(1u, Outcomes().size());
-  EXPECT_EQ(ZEVO_RESULT_DONE, Outcomes()[0].result);
+  ASSERT_EQ(ZEVO_RESULT_DONE, m_pSNMP->SetDetail(OnOutcome, 0, m_pDetail.get()));
+  EXPECT_TRUE(Outcomes().empty());
   EXPECT_EQ(nRead, SNMPLog().sent.size());
 }
 

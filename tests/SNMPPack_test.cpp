@@ -17,8 +17,8 @@ using zevotest::ToHex;
 
 namespace {
 
-const char kSysDescr[] = "2B 06 01 02 01 01 01 00";        // 1.3.6.1.2.1.1.1.0
-const char kSysLocation[] = "2B 06 01 02 01 01 06 00";     // 1.3.6.1.2.1.1.6.0
+const char kSysDescr[] = "2B 06 01 02 01 01 01 00";     // 1.3.6.1.2.1.1.1.0
+const char kSysLocation[] = "2B 06 01 02 01 01 06 00";  // 1.3.6.1.2.1.1.6.0
 const char kCommunityName2[] = "2B 06 01 04 01 B9 31 01 01 03 01 02 02 00";
 
 Bytes Int1(BYTE b) { return Bytes{0x02, 0x01, b}; }
@@ -99,8 +99,9 @@ TEST(SNMPPacketTest, ParsesOnlyTheDocumentedLayout) {
     int nResult;
   } cases[] = {
       {"GetResponse", Reply(kBody), 0},
-      {"long-form lengths", Hex("30 81 15 02 01 00 04 81 01 71 A2 81 0B 02 01 07 02 01 00 "
-                                "02 01 00 30 00"),
+      {"long-form lengths",
+       Hex("30 81 15 02 01 00 04 81 01 71 A2 81 0B 02 01 07 02 01 00 "
+           "02 01 00 30 00"),
        0},
       {"empty binding list", Reply(PduBody(Int1(7), Int1(0), Int1(0), Hex("30 00"))), 0},
       {"SetRequest PDU", Message(Int1(0), kCommunity, 0xA3, kBody), 0},
@@ -146,14 +147,15 @@ TEST(SNMPPacketTest, ParsesOnlyTheDocumentedLayout) {
 }
 
 TEST(SNMPPacketTest, GetResponseWithSeveralBindings) {
-  Bytes list = Tlv(0x30, Cat({
-                             Binding(kSysLocation, Tlv(0x04, Text("Room 4"))),
-                             Binding("2B 06 01 02 01 01 03 00", Hex("43 04 00 01 E2 40")),
-                             Binding("2B 06 01 02 01 19 03 02 01 01 81 00", Int1(0x2A)),
-                             Binding("2B 06 01 04 01 B9 31 01 01 03 01 02 10 01 04 01",
-                                     Hex("40 04 C0 A8 00 0A")),
-                             Binding("2B 06 01 02 01 01 02 00", Tlv(0x06, Hex("2B 06 01 04"))),
-                         }));
+  Bytes list =
+      Tlv(0x30,
+          Cat({
+              Binding(kSysLocation, Tlv(0x04, Text("Room 4"))),
+              Binding("2B 06 01 02 01 01 03 00", Hex("43 04 00 01 E2 40")),
+              Binding("2B 06 01 02 01 19 03 02 01 01 81 00", Int1(0x2A)),
+              Binding("2B 06 01 04 01 B9 31 01 01 03 01 02 10 01 04 01", Hex("40 04 C0 A8 00 0A")),
+              Binding("2B 06 01 02 01 01 02 00", Tlv(0x06, Hex("2B 06 01 04"))),
+          }));
   Bytes in = Message(Int1(0), Tlv(0x04, Text(std::string("pub\0lic", 7))), 0xA2,
                      PduBody(Int1(0xC8), Int1(2), Int1(3), list));
   SNMPPacket pkt(in.data(), static_cast<int>(in.size()));
@@ -218,8 +220,12 @@ TEST(SNMPPacketTest, SetRequestRoundTripsEveryEncodableType) {
     BYTE bType;
     Bytes value;
   } cases[] = {
-      {0x02, Hex("00 00 00 01")}, {0x02, Hex("FF FF FF FE")},  {0x04, Text("new location")},
-      {0x04, Bytes(300, 0x41)},   {0x05, Bytes()},             {0x06, Hex("2B 06 01 04 01")},
+      {0x02, Hex("00 00 00 01")},
+      {0x02, Hex("FF FF FF FE")},
+      {0x04, Text("new location")},
+      {0x04, Bytes(300, 0x41)},
+      {0x05, Bytes()},
+      {0x06, Hex("2B 06 01 04 01")},
       {0x40, Hex("7F 00 00 01")},
   };
   for (const Case& c : cases) {
@@ -246,14 +252,14 @@ TEST(SNMPPacketTest, RefusesWhatCannotBeEncoded) {
   Bytes oid = Hex(kSysDescr);
   BYTE ticks[] = {0, 0, 1, 0};
   SNMPPacket pkt(SNMPPacket::kSetRequest, 1, "quill");
-  EXPECT_EQ(nullptr, SNMPPacket::MakeMIBObjectField(oid.data(), static_cast<int>(oid.size()),
-                                                    0x43, ticks, 4));
+  EXPECT_EQ(nullptr, SNMPPacket::MakeMIBObjectField(oid.data(), static_cast<int>(oid.size()), 0x43,
+                                                    ticks, 4));
   EXPECT_EQ(0, pkt.SetMIBObjectData(oid.data(), static_cast<int>(oid.size()), 0x43, ticks, 4));
   EXPECT_EQ(0, pkt.GetFieldCountOfMIBObject());
 
   // A binding taken from a reply with a TimeTicks value cannot be sent.
-  pkt.AddMIBObjectField(SNMPPacket::MakeMIBObjectField(oid.data(), static_cast<int>(oid.size()),
-                                                       0x05, nullptr, 0));
+  pkt.AddMIBObjectField(
+      SNMPPacket::MakeMIBObjectField(oid.data(), static_cast<int>(oid.size()), 0x05, nullptr, 0));
   SNMPPacket::GetValueFieldPtr(pkt.GetFieldOfMIBObject(0))->SetFieldType(0x43);
   EXPECT_EQ(0, pkt.MakeSendPacket());
   EXPECT_EQ(0, pkt.GetPacketLen());
@@ -274,12 +280,12 @@ TEST(SNMPPacketTest, KnowsTheCommunityNameObjects) {
     BOOL fCommunity;
   } cases[] = {
       {"2B 06 01 04 01 B9 31 01 01 03 01 02 01 00", TRUE},        // communityName1
-      {kCommunityName2, TRUE},                                      // communityName2
+      {kCommunityName2, TRUE},                                    // communityName2
       {"2B 06 01 04 01 B9 31 01 01 03 01 02 10 01 02 01", TRUE},  // trapIPCommunityName.1
       {"2B 06 01 04 01 B9 31 01 01 03 01 02 10 01 02 81 00", TRUE},
-      {"2B 06 01 04 01 B9 31 01 01 03 01 02 05 00", TRUE},        // trapIPCommunityName1
-      {"2B 06 01 04 01 B9 31 01 01 03 01 02 06 00", TRUE},        // trapIPCommunityName2
-      {"2B 06 01 04 01 B9 31 01 01 03 01 02 0F 01 02 03", TRUE},  // trapIPXCommunityName.3
+      {"2B 06 01 04 01 B9 31 01 01 03 01 02 05 00", TRUE},         // trapIPCommunityName1
+      {"2B 06 01 04 01 B9 31 01 01 03 01 02 06 00", TRUE},         // trapIPCommunityName2
+      {"2B 06 01 04 01 B9 31 01 01 03 01 02 0F 01 02 03", TRUE},   // trapIPXCommunityName.3
       {"2B 06 01 04 01 B9 31 01 01 03 01 02 10 01 03 01", FALSE},  // trapIPEnable.1
       {"2B 06 01 04 01 B9 31 01 01 03 01 02 07 00", FALSE},        // trapIPAddress1
       {"2B 06 01 04 01 B9 31 01 01 03 01 02", FALSE},
@@ -310,6 +316,22 @@ TEST(SNMPPacketTest, ClearAndDeleteEmptyTheMessage) {
   EXPECT_EQ(0, pkt.ExtractRcvPacket());
   EXPECT_EQ(0, pkt.ExtractRcvPacket());
   EXPECT_EQ(1, pkt.GetFieldCountOfMIBObject());
+}
+
+// AllClear clears without freeing: a binding list taken before it stays
+// usable and is the taker's to delete.
+TEST(SNMPPacketTest, ClearKeepsTheListItsTakerHolds) {
+  Bytes in = Reply(PduBody(Int1(7), Int1(1), Int1(1), OneBindingList()));
+  SNMPPacket pkt(in.data(), static_cast<int>(in.size()));
+  std::unique_ptr<FieldPack> pList(pkt.GetMIBObjectField());
+  ASSERT_NE(nullptr, pList);
+  pkt.AllClear();
+  EXPECT_EQ(nullptr, pkt.GetMIBObjectField());
+  EXPECT_EQ(0, pkt.GetFieldCountOfMIBObject());
+  EXPECT_EQ(0, pkt.GetPacketLen());
+  EXPECT_EQ(0, pkt.GetRequestID());
+  ASSERT_EQ(1u, pList->size());
+  EXPECT_NE(nullptr, SNMPPacket::GetObjectIDFieldPtr((*pList)[0]));
 }
 
 }  // namespace

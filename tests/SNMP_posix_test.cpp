@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "SNMPEngineFixture.h"
+#include "TestPlatform.h"
 #include "snmp/ObjectTable.h"
 #include "util/MessageLoop.h"
 #include "util/ZEVOOption.h"
@@ -373,6 +375,104 @@ TEST_F(SNMPEngine, ListStartFailures) {
   EXPECT_EQ(ZEVO_RESULT_FAILED, m_pSNMP->GetList(OnOutcome, 0, &stray));
   EXPECT_TRUE(SNMPLog().sent.empty());
   EXPECT_TRUE(Outcomes().empty());
+}
+
+// A conversation whose first request cannot get its timer ends before it
+// runs: the start returns the failure, the endpoint is given back and no
+// callback ever comes.
+TEST_F(SNMPEngine, AConversationThatCannotTimeItsFirstRequestReturnsTheFailure) {
+  BYTE message[SNMP_MAX_MESSAGE];
+  Bytes oid = OIDOctets("1.3.6.1.2.1.1.6.0");
+  const int nLength = m_pSNMP->MakePacket(message, 0xA0, 0x42, oid.data(),
+                                          static_cast<int>(oid.size()), 0x05, nullptr, 0);
+  ASSERT_GT(nLength, 0);
+  CProtocolType type;
+  type.SetProtocolType(PROTOCOL_UDP);
+  _NODEADDR to = AddressOf(std::string(kCard) + ":3289");
+  TestAgent agent;
+  agent.Put("1.3.6.1.2.1.1.6.0", OctetString("Room 4"));
+  for (bool fSimple : {false, true}) {
+    SCOPED_TRACE(fSimple ? "simple" : "list");
+    ASSERT_TRUE(RefuseTimers(true));
+    const ZEVO_RESULT result =
+        fSimple ? m_pSNMP->SendSimplePacket(OnOutcome, 1, &type, &to, 0x42, message, nLength, 3)
+                : m_pSNMP->GetList(OnOutcome, 1, m_pRecord.get());
+    ASSERT_TRUE(RefuseTimers(false));
+    EXPECT_EQ(ZEVO_RESULT_RESOURCE_ERROR, result);
+    EXPECT_TRUE(m_transport.NetSubs().empty());
+    // A reply that comes all the same is not taken.
+    Deliver(agent.Answer(Bytes(message, message + nLength)));
+    CMessageLoop::Instance().Advance(60000);
+    EXPECT_TRUE(Outcomes().empty());
+  }
+  EXPECT_TRUE(SNMPLog().sent.empty());
+  EXPECT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnOutcome, 0, m_pRecord.get()));
+  EXPECT_EQ(1u, SNMPLog().sent.size());
+}
+
+// An agent whose walk never leaves a column: every GetNextRequest in one of
+// the columns is answered with the column's next instance; everything else
+// with noSuchName.
+Bytes EndlessAnswer(const Bytes& request, const std::vector<std::string>& columns) {
+  TestAgent reader;  // knows no object
+  const Bytes fail = reader.Answer(request);
+  if (reader.lastType != 0xA1) return fail;
+  for (const std::string& column : columns) {
+    std::string next;
+    if (reader.lastOID == column) {
+      next = column + ".1";
+    } else if (reader.lastOID.compare(0, column.size() + 1, column + ".") == 0) {
+      next =
+          column + "." + std::to_string(std::stoul(reader.lastOID.substr(column.size() + 1)) + 1);
+    } else {
+      continue;
+    }
+    return GetResponse(reader.lastID, 0, {{OIDOctets(next), Int4(1)}});
+  }
+  return fail;
+}
+
+// A walk that never ends is cut: a column after SNMP_MAX_WALK_ROWS rows,
+// the conversation's walks after SNMP_MAX_CONVERSATION_REQUESTS requests;
+// the card is reported done with what was kept.
+TEST_F(SNMPEngine, EndlessWalksAreBounded) {
+  std::vector<std::string> walked;
+  for (int i = 0; i < SNMP_LIST_OBJECT_COUNT; ++i) {
+    const _SNMP_OBJECT_INFO& row = g_SNMPListObjectInfo[i];
+    if (!row.fWalk) continue;
+    walked.push_back(Dotted(ArcsOf(row.bIdentifier, row.dwIdentifierLength - 1)));
+  }
+  ASSERT_EQ(14u, walked.size());
+  struct Case {
+    const char* pszName;
+    std::vector<std::string> columns;
+    DWORD dwFullRow;  // a row walked to its bound
+  };
+  const Case cases[] = {{"one column", {kPrinterVersion + "2"}, 4}, {"every column", walked, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszName);
+    SNMPLog().Reset();
+    Outcomes().clear();
+    ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->GetList(OnOutcome, 0, m_pRecord.get()));
+    for (size_t n = 0; !Finished() && n < SNMPLog().sent.size() && n < 100000; ++n) {
+      Deliver(EndlessAnswer(SNMPLog().sent[n].message, c.columns));
+    }
+    ASSERT_EQ(1u, Outcomes().size());
+    EXPECT_EQ(ZEVO_RESULT_DONE, Outcomes()[0].result);
+    const CMIBObjList& objects = m_pRecord->m_MIBObjList;
+    const size_t nRows = static_cast<size_t>(
+        std::count_if(objects.begin(), objects.end(),
+                      [&c](const _MIB_OBJECT* p) { return p->dwObjectID == c.dwFullRow; }));
+    EXPECT_EQ(static_cast<size_t>(SNMP_MAX_WALK_ROWS), nRows);
+    EXPECT_LE(objects.size(), static_cast<size_t>(SNMP_MAX_CONVERSATION_REQUESTS));
+    EXPECT_LE(SNMPLog().sent.size(),
+              static_cast<size_t>(SNMP_MAX_CONVERSATION_REQUESTS + SNMP_LIST_OBJECT_COUNT));
+    if (c.columns.size() == 1) {
+      // The other rows: one request each.
+      EXPECT_EQ(static_cast<size_t>(SNMP_MAX_WALK_ROWS + SNMP_LIST_OBJECT_COUNT),
+                SNMPLog().sent.size());
+    }
+  }
 }
 
 TEST_F(SNMPEngine, CommunityComesFromTheOptions) {

@@ -34,6 +34,12 @@ unsigned long CurrentThreadId();
 // removes it when pszValue is null. On Windows an empty value removes it too.
 bool SetEnvironment(const char* pszName, const char* pszValue);
 
+// While fRefuse is set, every timer the library sets fails to be set (as
+// Win32 SetTimer does when the system has none left); timers already set
+// keep running. False where the platform cannot refuse timers (Windows,
+// whose SetTimer the tests do not replace).
+bool RefuseTimers(bool fRefuse);
+
 // One value of a registry key: a string, or a DWORD when fDword is set.
 struct TestRegValue {
   std::string name;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "util/MessageLoop.h"
+
 namespace zevotest {
 
 namespace {
@@ -45,6 +47,11 @@ unsigned long CurrentThreadId() { return static_cast<unsigned long>(gettid()); }
 
 bool SetEnvironment(const char* pszName, const char* pszValue) {
   return (pszValue != nullptr ? setenv(pszName, pszValue, 1) : unsetenv(pszName)) == 0;
+}
+
+bool RefuseTimers(bool fRefuse) {
+  ZEVOSDK::CMessageLoop::Instance().RefuseTimers(fRefuse);
+  return true;
 }
 
 bool BeginTestRegistry(const std::string& regPath) {

@@ -52,6 +52,8 @@ bool SetEnvironment(const char* pszName, const char* pszValue) {
   return _putenv_s(pszName, pszValue != nullptr ? pszValue : "") == 0;
 }
 
+bool RefuseTimers(bool fRefuse) { return !fRefuse; }
+
 bool BeginTestRegistry(const std::string&) {
   if (g_hPrivate != nullptr) return true;
   // A key left by an earlier process of the same id is emptied first.

@@ -72,6 +72,10 @@ class ZEVOUTIL_EXPORT CMessageLoop {
   size_t KillTimers(uintptr_t owner);
   // True when the timer (owner, id) is set.
   bool HasTimer(uintptr_t owner, uintptr_t id) const;
+  // Tests: while on, SetTimer sets nothing and returns false, as Win32
+  // SetTimer fails when the system has no timer left; timers already set
+  // keep running. Off by default.
+  void RefuseTimers(bool on);
 
   // Watches fd: fn is called on the loop thread while fd is readable.
   // Watching an fd again replaces its callback. The loop does not own fd;

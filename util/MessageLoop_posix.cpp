@@ -92,6 +92,7 @@ struct CMessageLoop::State {
   std::map<uint64_t, int> tokens;
   uint64_t nextToken = kFirstWatchToken;
   bool manual = false;
+  bool refuseTimers = false;
   uint64_t manualNow = 0;
   uint64_t armed = 0;  // the deadline the timerfd is set for, 0 for none
   int epfd = -1;
@@ -154,6 +155,7 @@ bool CMessageLoop::SetTimer(uintptr_t owner, uintptr_t id, uint32_t intervalMs, 
   try {
     CallbackPtr p = std::make_shared<Callback>(std::move(fn));
     std::lock_guard<std::mutex> lock(s.mu);
+    if (s.refuseTimers) return false;
     TimerKey key = {owner, id};
     Order order = {s.NowLocked() + intervalMs, s.nextSeq++};
     auto it = s.timers.find(key);
@@ -441,6 +443,12 @@ uint64_t CMessageLoop::Now() const {
 }
 
 uint32_t CMessageLoop::GetTickCount() const { return (uint32_t)Now(); }
+
+void CMessageLoop::RefuseTimers(bool on) {
+  State& s = *m_pState;
+  std::lock_guard<std::mutex> lock(s.mu);
+  s.refuseTimers = on;
+}
 
 void CMessageLoop::UseManualClock(bool on) {
   State& s = *m_pState;
