@@ -171,6 +171,18 @@ class CSetupData {
   bool m_fFailed;
 };
 
+// The wireless fine settings (Network.Detail), which the 802.11b frame
+// (00-0051) and the 802.11g frame (00-0063) both carry.
+void WriteFineSettings(CSetupData* pData, const DETAIL_NETWORK_DETAIL& d) {
+  pData->Bool("PowerManagement", d.bPowerManagement);
+  pData->Bool("HiddenStationMode", d.bHiddenStationMode);
+  pData->Number("RTSThreshold", d.wRTSThreshold);
+  pData->Bool("FragmentThresholdMode", d.bFragmentThresholdMode);
+  pData->Number("FragmentThreshold", d.wFragmentThreshold);
+  pData->Bool("RoamingMode", d.bRoamingMode);
+  pData->Number("APDensity", d.bAPDensity);
+}
+
 // A text of the process's multibyte encoding as UTF-16LE (no terminator)
 // into pOut of nSize bytes; the number of bytes, or -1 when the text is not
 // valid in the encoding or does not fit.
@@ -352,13 +364,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
     d.Number("DataRate", b.bDataRate);
     d.Text("SSID", b.cSSID, sizeof(b.cSSID));
     d.Reply("CommunityType", pRecord, 0x00005117);
-    d.Bool("PowerManagement", n.Detail.bPowerManagement);
-    d.Bool("HiddenStationMode", n.Detail.bHiddenStationMode);
-    d.Bool("FragmentThresholdMode", n.Detail.bFragmentThresholdMode);
-    d.Bool("RoamingMode", n.Detail.bRoamingMode);
-    d.Number("RTSThreshold", n.Detail.wRTSThreshold);
-    d.Number("FragmentThreshold", n.Detail.wFragmentThreshold);
-    d.Number("APDensity", n.Detail.bAPDensity);
+    WriteFineSettings(&d, n.Detail);
     // From revision I the security settings have frames of their own.
     d.Number("AuthenticationAlgorithm", fRevI ? 0 : n.Security.bAuthenticationAlgorithm);
     d.Bool("Encryption", fRevI ? FALSE : n.Security.bEncryption);
@@ -381,13 +387,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
     d.Number("STAMode", n.Basic802_11g.bSTAMode);
     d.Text("SSID", n.Basic802_11g.cSSID, sizeof(n.Basic802_11g.cSSID));
     d.Reply("CommunityType", pRecord, 0x0000630F);
-    d.Bool("PowerManagement", n.Detail.bPowerManagement);
-    d.Bool("HiddenStationMode", n.Detail.bHiddenStationMode);
-    d.Number("RTSThreshold", n.Detail.wRTSThreshold);
-    d.Bool("FragmentThresholdMode", n.Detail.bFragmentThresholdMode);
-    d.Number("FragmentThreshold", n.Detail.wFragmentThreshold);
-    d.Bool("RoamingMode", n.Detail.bRoamingMode);
-    d.Number("APDensity", n.Detail.bAPDensity);
+    WriteFineSettings(&d, n.Detail);
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
   // 6, 7, 8: security.

@@ -103,6 +103,21 @@ class NetAPIDetailFixture : public FakeLANFacadeFixture<Base> {
     }
   }
 
+  // Discovers card (the only one of the LAN) and reads its details: the
+  // record delivered is the caller's (m_delivered is emptied).
+  void ReadCardDetail(const FakeCard& card, CDetailInfo** ppDetail) {
+    *ppDetail = nullptr;
+    FakeLAN::Get().AddCard(card);
+    Discover();
+    ASSERT_EQ(m_cards.size(), 1u);
+    ASSERT_EQ(StartGetDetail(m_cards[0]), ZEVO_RESULT_START);
+    AnswerAll();
+    ASSERT_EQ(m_delivered.size(), 1u);
+    ASSERT_EQ(m_delivered[0].result, ZEVO_RESULT_DONE);
+    *ppDetail = m_delivered[0].pDetail;
+    m_delivered.clear();
+  }
+
   static void __stdcall OnProbe(ZEVO_RESULT result, LONG_PTR lParam, CProbeInfo* pCard) {
     if (result == ZEVO_RESULT_DONE && pCard != nullptr) {
       reinterpret_cast<NetAPIDetailFixture*>(lParam)->m_cards.push_back(pCard);

@@ -33,18 +33,9 @@ class NetAPIDetailTest : public zevotest::NetAPIDetailFixture<::testing::Test> {
   // Discovers one wireless card (revision 4) and reads its details: *ppDetail
   // is the record delivered, now the test's (m_delivered is emptied).
   void ReadWirelessCard(CDetailInfo** ppDetail) {
-    *ppDetail = nullptr;
     FakeCard wireless = Card(1, '4');
     wireless.reply.physicalType = 2;
-    FakeLAN::Get().AddCard(wireless);
-    Discover();
-    ASSERT_EQ(m_cards.size(), 1u);
-    ASSERT_EQ(StartGetDetail(m_cards[0]), ZEVO_RESULT_START);
-    AnswerAll();
-    ASSERT_EQ(m_delivered.size(), 1u);
-    ASSERT_EQ(m_delivered[0].result, ZEVO_RESULT_DONE);
-    *ppDetail = m_delivered[0].pDetail;
-    m_delivered.clear();
+    ReadCardDetail(wireless, ppDetail);
   }
 };
 

@@ -41,15 +41,9 @@ class NetAPISetDetailTest : public zevotest::NetAPIDetailFixture<::testing::Test
 
   // Discovers card and reads its details into m_pDetail, the test's own.
   void ReadCard(const FakeCard& card) {
-    FakeLAN::Get().AddCard(card);
-    Discover();
-    ASSERT_EQ(m_cards.size(), 1u);
-    ASSERT_EQ(StartGetDetail(m_cards[0]), ZEVO_RESULT_START);
-    AnswerAll();
-    ASSERT_EQ(m_delivered.size(), 1u);
-    ASSERT_EQ(m_delivered[0].result, ZEVO_RESULT_DONE);
-    m_pDetail.reset(m_delivered[0].pDetail);
-    m_delivered.clear();
+    CDetailInfo* pDetail = nullptr;
+    ReadCardDetail(card, &pDetail);
+    m_pDetail.reset(pDetail);
   }
 
   static void __stdcall OnStep(ZEVO_RESULT result, LONG_PTR lParam, CDetailInfo* pDetail) {
