@@ -1,6 +1,7 @@
 // CNetAPI: set-up, result codes, discovery, and the list retrieval of the
 // cards that discovery finds.
 #include "api/NetAPI.h"
+#include "api/ProbeControlInfo.h"
 
 #include <clocale>
 #include <new>
@@ -19,14 +20,6 @@ namespace ZEVOSDK {
 
 // One found card whose list information is being fetched. The record's
 // address is the value its engines hand back to the callbacks.
-struct _PROBE_CONTROL_INFO {
-  CNetAPI* pNetAPI;        // the owning facade
-  CProbeInfo* pProbeInfo;  // the card, owned by the record until it is handed on
-  CLANX lanx;              // the card's own LANX engine
-  CSNMP snmp;              // the card's own SNMP engine
-  BOOL fStarted;           // TRUE: its retrieval is running; FALSE: waiting
-};
-
 int CNetAPI::m_nInstances = 0;
 DWORD CNetAPI::m_dwAvailableProtocol = 0;
 CCriticalSectionWrap CNetAPI::m_csInstances;
@@ -69,6 +62,7 @@ CNetAPI::~CNetAPI() {
   ZEVO_TRACE("CNetAPI::~CNetAPI\n");
   RemoveAllProbeControlInfo();
   RemoveAllNifControlInfo();
+  RemoveAllPollingControlInfo();
   RemoveAllAuthControlInfo();
   m_instanceCount.RemoveAllCount();
   if (m_fCounted) {
@@ -175,6 +169,7 @@ ZEVO_RESULT CNetAPI::Probe(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam, DWO
   m_pfnProbeCallback = pfnCallback;
   m_lProbeParam = lParam;
   RemoveAllProbeControlInfo();
+  RemoveAllPollingControlInfo();
   m_fProbeStopped = FALSE;
   m_dwProbeType = dwProbeType;
   ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe m_dwProbeType=%08X\n",
@@ -191,7 +186,7 @@ ZEVO_RESULT CNetAPI::AbortPolling() {
     ZEVO_TRACE("CNetAPI::AbortPolling\tnot initialized\n");
     return ZEVO_RESULT_NOT_INIT;
   }
-  // Reboot polling keeps no records yet: nothing to end.
+  RemoveAllPollingControlInfo();
   return ZEVO_RESULT_DONE;
 }
 

@@ -43,6 +43,7 @@
 #ifndef ZEVO_API_NETAPI_H
 #define ZEVO_API_NETAPI_H
 
+#include <cstdint>
 #include <list>
 
 #include "ZevoExport.h"
@@ -62,6 +63,8 @@ struct _PACKET;
 struct _PROBE_CONTROL_INFO;
 struct _NIF_CONTROL_INFO;
 struct _AUTH_CONTROL_INFO;
+struct _POLLING_CONTROL_INFO;
+class CProtocolType;
 
 class ZEVOAPI_EXPORT CNetAPI {
  public:
@@ -108,6 +111,20 @@ class ZEVOAPI_EXPORT CNetAPI {
 
   // Ends every reboot polling without callbacks.
   ZEVO_RESULT AbortPolling();
+
+  // Waits for pProbeInfo's card (the request works on a copy) to answer
+  // again after a restart: polls it by its MAC address one second after the
+  // call and then at intervals that grow with the time waited (1 s up to
+  // 15 s, 2 s, 5 s after 30 s, 10 s after 60 s; 10 s on a direct USB
+  // connection) for dwWaitSeconds. A card that answers has its list
+  // information fetched and arrives through the probe callback (of Probe or
+  // SetProbeCallbackInfo) like a discovered one; when the time is up the
+  // probe callback gets ZEVO_RESULT_TIMEOUT with the copy, valid during the
+  // callback only. ZEVO_RESULT_NOT_INIT when no probe callback is set.
+  ZEVO_RESULT RebootPolling(CProbeInfo* pProbeInfo, unsigned long dwWaitSeconds);
+  // Ends the reboot polling of pProbeInfo's card (by MAC address) and any
+  // list retrieval of it that the polling started; no callback follows.
+  void StopPolling(CProbeInfo* pProbeInfo);
 
   // Cards found by the running discovery whose probe callback has not come
   // yet (waiting for, or in, their list retrieval). An application that
@@ -212,6 +229,15 @@ class ZEVOAPI_EXPORT CNetAPI {
   // its timer window and card copy; no callback.
   void RemoveAuthControlInfo(_AUTH_CONTROL_INFO* pCtrl);
   void RemoveAllAuthControlInfo();
+  // Reboot polling (api/NetAPIPolling.cpp).
+  static void CALLBACK OnTimer(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
+  void OnPollingTimer(_POLLING_CONTROL_INFO* pCtrl);
+  static void __stdcall PollingCallback(ZEVO_RESULT result, LONG_PTR lParam, _NODEADDR* pFrom,
+                                        BYTE* pFrame, int nLength);
+  void OnPolling(ZEVO_RESULT result, _NODEADDR* pFrom, BYTE* pFrame, int nLength);
+  static int PollingInterval(CProtocolType* pType, int64_t nElapsedSeconds);
+  void RemovePollingControlInfo(_POLLING_CONTROL_INFO* pCtrl);
+  void RemoveAllPollingControlInfo();
   // The end of a write or reset stage: the record leaves unless the result
   // is ZEVO_RESULT_PROGRESS, then the application's callback.
   void EndSetting(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
@@ -237,10 +263,11 @@ class ZEVOAPI_EXPORT CNetAPI {
   char* m_pszConfigName;
   CInstanceCntList m_instanceCount;
   ZEVO_PROBE_CALLBACK m_pfnProbeCallback;
-  std::list<_PROBE_CONTROL_INFO*> m_listProbe;  // owned records, in the order found
-  std::list<_NIF_CONTROL_INFO*> m_listNif;      // owned records of the per-card requests
-  std::list<_AUTH_CONTROL_INFO*> m_listAuth;    // owned records of password checks
-  BOOL m_fCounted;                              // this object's Initialize raised m_nInstances
+  std::list<_PROBE_CONTROL_INFO*> m_listProbe;      // owned records, in the order found
+  std::list<_NIF_CONTROL_INFO*> m_listNif;          // owned records of the per-card requests
+  std::list<_AUTH_CONTROL_INFO*> m_listAuth;        // owned records of password checks
+  std::list<_POLLING_CONTROL_INFO*> m_listPolling;  // owned records of reboot pollings
+  BOOL m_fCounted;                                  // this object's Initialize raised m_nInstances
 
   static int m_nInstances;
   static DWORD m_dwAvailableProtocol;

@@ -13,6 +13,7 @@
 #ifndef ZEVO_RUNTIME_TIMERWND_H
 #define ZEVO_RUNTIME_TIMERWND_H
 
+#include <cstdint>
 #include <string>
 
 #include "ZevoExport.h"
@@ -48,6 +49,11 @@ class ZEVOAPI_EXPORT CTimerWnd {
   UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc);
   BOOL KillTimer(UINT_PTR nIDEvent);
   HWND GetWindowHandle();
+
+  // Milliseconds on the clock the timers run on (monotonic; on POSIX the
+  // message loop's, which tests may drive by hand), for waits measured in
+  // timer ticks.
+  static uint64_t NowMs();
 
  private:
   HWND m_hWnd;

@@ -61,6 +61,8 @@ UINT_PTR CTimerWnd::OsSetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMER
   return nIDEvent != 0 ? nIDEvent : 1;
 }
 
+uint64_t CTimerWnd::NowMs() { return CMessageLoop::Instance().Now(); }
+
 BOOL CTimerWnd::OsKillTimer(HWND hWnd, UINT_PTR nIDEvent) {
   if (!CWindowTable::Instance().HasWindow(hWnd)) return FALSE;
   return CMessageLoop::Instance().KillTimer(reinterpret_cast<uintptr_t>(hWnd), nIDEvent);

@@ -44,4 +44,6 @@ UINT_PTR CTimerWnd::OsSetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMER
 
 BOOL CTimerWnd::OsKillTimer(HWND hWnd, UINT_PTR nIDEvent) { return ::KillTimer(hWnd, nIDEvent); }
 
+uint64_t CTimerWnd::NowMs() { return ::GetTickCount64(); }
+
 }  // namespace ZEVOSDK

@@ -1,0 +1,26 @@
+// _PROBE_CONTROL_INFO: the control record of the list retrieval of one card
+// found by discovery or by reboot polling, private to the facade
+// (CNetAPI::m_listProbe, in the order the cards were found).
+#ifndef ZEVO_API_PROBECONTROLINFO_H
+#define ZEVO_API_PROBECONTROLINFO_H
+
+#include "ZevoTypes.h"
+#include "lanx/LANX.h"
+#include "snmp/SNMP.h"
+
+namespace ZEVOSDK {
+
+class CNetAPI;
+class CProbeInfo;
+
+struct _PROBE_CONTROL_INFO {
+  CNetAPI* pNetAPI;        // the owning facade
+  CProbeInfo* pProbeInfo;  // the card, owned by the record until it is handed on
+  CLANX lanx;              // the card's own LANX engine
+  CSNMP snmp;              // the card's own SNMP engine
+  BOOL fStarted;           // TRUE: its retrieval is running; FALSE: waiting
+};
+
+}  // namespace ZEVOSDK
+
+#endif  // ZEVO_API_PROBECONTROLINFO_H
