@@ -2,25 +2,13 @@
 // GetWirelessInfo, with their control records.
 
 #include "api/NetAPI.h"
+#include "api/NifControlInfo.h"
 #include "lanx/LANX.h"
 #include "records/DetailInfo.h"
 #include "runtime/Trace.h"
 #include "snmp/SNMP.h"
 
 namespace ZEVOSDK {
-
-// One request on a card's details. The record's address is the value its
-// engines hand back to the callbacks.
-struct _NIF_CONTROL_INFO {
-  CNetAPI* pNetAPI;          // the owning facade
-  CDetailInfo* pDetailInfo;  // the record the request works on
-  CLANX lanx;                // the request's own LANX engine
-  CSNMP snmp;                // the request's own SNMP engine
-  char szPassword[512];      // current password (settings writes only)
-  char szNewPassword[512];   // new password (settings writes only)
-  ZEVO_DETAIL_CALLBACK pfnCallback;
-  LONG_PTR lParam;
-};
 
 _NIF_CONTROL_INFO* CNetAPI::AddNifControlInfo(const char* pszFunc, CDetailInfo* pDetailInfo,
                                               ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam,
@@ -209,6 +197,7 @@ void __stdcall CNetAPI::GetWirelessInfoCallback(ZEVO_RESULT result, LONG_PTR lPa
 
 void CNetAPI::RemoveNifControlInfo(_NIF_CONTROL_INFO* pCtrl, BOOL fDeleteDetail) {
   m_listNif.remove(pCtrl);
+  WipeNifPasswords(pCtrl);
   if (fDeleteDetail) {
     delete pCtrl->pDetailInfo;
   }
@@ -224,6 +213,7 @@ void CNetAPI::RemoveAllNifControlInfo() {
     listNif.swap(m_listNif);
     for (_NIF_CONTROL_INFO* pCtrl : listNif) {
       ZEVO_TRACE("CNetAPI::RemoveAllNifControlInfo\t%p\n", static_cast<void*>(pCtrl));
+      WipeNifPasswords(pCtrl);
       delete pCtrl->pDetailInfo;
       delete pCtrl;
     }

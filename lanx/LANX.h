@@ -418,6 +418,14 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
   // password encoded for m_wPasswordCipherType) to the request list.
   ZEVO_RESULT AddPasswordFrame(const char* pszFunc, BYTE bLockMode, int nTimeout,
                                const char* pszPassword);
+  // Appends one setup frame of the record (type 'S' for a unicast record,
+  // else 'I') with nDataLength plain data bytes: "request CC-FFFF" and a
+  // dump of the frame in which the Password field of 00-0100 and the
+  // fields pSecretIDs name are shown as 00.
+  BOOL AddSetupFrame(const char* pszFunc, BYTE bCategory, WORD wCode, const BYTE* pData,
+                     int nDataLength, const DWORD* pSecretIDs, int nSecretIDs);
+  static void HideSecretFields(BYTE* pData, int nDataLength, BYTE bCategory, WORD wCode,
+                               const DWORD* pSecretIDs, int nSecretIDs);
   // The settings write (lanx/LANXSetDetail.cpp).
   int GetSetDetailPackets();
   ZEVO_RESULT MakeSetDetailPacket();

@@ -695,6 +695,7 @@ void CLANX::OnReceive(void* pSource, void* pFrom, unsigned char* pData, int nLen
   }
   ZEVO_TRACE("CLANX::OnReceive\tall request done\n");
   CloseSocket();
+  ClearPasswords();
   CopyReplyPacket();
   if (m_nCallMethod == LANX_CALL_SETDETAIL || m_nCallMethod == LANX_CALL_FACTRESET) {
     ZEVO_TRACE("CLANX::OnReceive\tstart timer after setting\n");
@@ -795,6 +796,7 @@ BOOL CLANX::CopyReplyPacket() {
 
 void CLANX::Finish(ZEVO_RESULT result) {
   CloseSocket();
+  ClearPasswords();
   CallBack(result);
 }
 

@@ -1,29 +1,333 @@
-// The builders that the password, lock and factory-reset stages of CLANX
-// append while an operation runs (after the card's 00-0100 reply has told
-// the password cipher type).
+// The password operations of CLANX (CheckPasswd, Lock, Unlock, FactReset)
+// and the frames they send.
 //
-// The operations that lead to these stages (Unlock, CheckPasswd, Lock,
-// FactReset, SetDetail) are not part of this build, so no engine reaches
-// them: the builders refuse, and an operation that did reach one would end
-// with ZEVO_RESULT_RESOURCE_ERROR ("add packet failed").
+// All password work is one request, 00-0100, in two forms. Its read form
+// (the lock-status read, no data) asks the card whether it is unlocked and
+// how it wants the password encoded (CipherType). Its setup form carries:
+//
+//   offset size field
+//   0      6    MACAddress  the card's MAC, from its discovery reply
+//   6      1    LockMode    0xF0 unlock for Timeout seconds, 0x00 lock,
+//                           0x01 / 0x81 commit the writes (0x81 for a card
+//                           that enciphers), 0xFE factory reset
+//   7      2    Timeout     seconds, big-endian
+//   9      2    PWLength    bytes of Password, big-endian
+//   11     n    Password    the password as the card's cipher type wants it
+//                           (no terminator), n <= 487
+//
+// Every operation starts with the lock-status read; the engine appends the
+// setup frames when its reply has been accepted (CLANX::ChangeStage).
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "api/NetAPI.h"
 #include "lanx/LANX.h"
+#include "records/DetailInfo.h"
+#include "records/ProbeInfo.h"
 #include "runtime/Trace.h"
+#include "util/Base64.h"
+#include "util/ZEVOOption.h"
 
 namespace ZEVOSDK {
 
-ZEVO_RESULT CLANX::AddPasswordCheckPacket(int fNoLock) {
-  ZEVO_TRACE("CLANX::AddPasswordCheckPacket\t%d\n", fNoLock);
-  return ZEVO_RESULT_FAILED;
+namespace {
+
+constexpr BYTE kCategory = 0x00;
+constexpr WORD kCode = 0x0100;
+
+constexpr DWORD kParamDiscoveryMAC = 0x00000004;  // reply field of 00-0000
+constexpr DWORD kParamMACAddress = 0x00010000;
+constexpr DWORD kParamLockMode = 0x00010001;
+constexpr DWORD kParamTimeout = 0x00010002;
+constexpr DWORD kParamPWLength = 0x00010003;
+constexpr DWORD kParamPassword = 0x00010004;
+// Bytes the Password field holds.
+constexpr int kPasswordField = 487;
+// The longest password every cipher type can carry: its Base64 form
+// (4 characters for every 3, rounded up) must fit the Password field.
+constexpr size_t kMaxPassword = 363;
+
+constexpr BYTE kLockUnlock = 0xF0;
+constexpr BYTE kLockLock = 0x00;
+constexpr BYTE kLockReset = 0xFE;
+
+constexpr WORD kCipherClear = 0;
+constexpr WORD kCipherBase64 = 1;
+constexpr WORD kCipherNone = 0xFFFF;
+
+// Support-device bit of a card that scans: it takes longer over a reset.
+constexpr DWORD kDeviceScanner = 0x8;
+constexpr int kResetTimeoutScanner = 15;
+constexpr int kResetTimeout = 10;
+
+void PutWord(BYTE* p, WORD w) {
+  p[0] = static_cast<BYTE>(w >> 8);
+  p[1] = static_cast<BYTE>(w);
 }
 
-ZEVO_RESULT CLANX::AddFactResetPacket() {
-  ZEVO_TRACE("CLANX::AddFactResetPacket\n");
-  return ZEVO_RESULT_FAILED;
+void Wipe(void* p, size_t n) {
+  volatile BYTE* q = static_cast<volatile BYTE*>(p);
+  for (size_t i = 0; i < n; ++i) q[i] = 0;
+}
+
+// Writes nLength bytes of pValue into the setup field dwParamID (of the
+// field's own kind).
+BOOL SetField(BYTE* pData, DWORD dwParamID, const BYTE* pValue, int nLength) {
+  int nIndex = CLANX::FindParseInfoIndex(dwParamID);
+  if (nIndex < 0 || nLength < 0) {
+    return FALSE;
+  }
+  _PARAMETER param;
+  param.dwType = g_LANXParseInfo[nIndex].dwType;
+  param.pValue = const_cast<BYTE*>(pValue);
+  param.dwLength = static_cast<DWORD>(nLength);
+  return CLANX::SetSetupParam(pData, LANX_MAX_DATA, dwParamID, &param);
+}
+
+}  // namespace
+
+// ---- Password encoding -----------------------------------------------------
+
+int CLANX::GetEncryptedPassword(const char* pszPassword, WORD wCipherType, BYTE* pOut, int nSize) {
+  const char* pszText = pszPassword != nullptr ? pszPassword : "";
+  const char* pszEncoded = pszText;
+  char* pszBase64 = nullptr;
+  switch (wCipherType) {
+    case kCipherClear:
+      ZEVO_TRACE("CLANX::GetEncryptedPassword\tCipherType:[Clear Text]\n");
+      break;
+    case kCipherBase64:
+      ZEVO_TRACE("CLANX::GetEncryptedPassword\tCipherType:[Base64]\n");
+      if (!EncryptBase64(pszText, &pszBase64) || pszBase64 == nullptr) {
+        return -1;
+      }
+      pszEncoded = pszBase64;
+      break;
+    case kCipherNone:
+      ZEVO_TRACE("CLANX::GetEncryptedPassword\tCipherType:[no password]\n");
+      return 0;
+    default:
+      ZEVO_TRACE("CLANX::GetEncryptedPassword\tunknown password encryption type %d\n",
+                 (int)wCipherType);
+      break;
+  }
+  const size_t nLength = std::strlen(pszEncoded);
+  int nResult = -1;
+  if (pOut != nullptr && nSize >= 0 && nLength <= static_cast<size_t>(nSize)) {
+    std::memcpy(pOut, pszEncoded, nLength);
+    nResult = static_cast<int>(nLength);
+  }
+  if (pszBase64 != nullptr) {
+    Wipe(pszBase64, std::strlen(pszBase64));
+    FreeBase64(pszBase64);
+  }
+  return nResult;
+}
+
+// ---- The operations' passwords ----------------------------------------------
+
+BOOL CLANX::StorePasswords(const char* pszFunc, const char* pszPassword,
+                           const char* pszNewPassword) {
+  const char* pszCurrent = pszPassword != nullptr ? pszPassword : "";
+  const char* pszNew = pszNewPassword != nullptr ? pszNewPassword : "";
+  // A password is never cut: a cut password would lock its owner out.
+  if (std::strlen(pszCurrent) > kMaxPassword || std::strlen(pszNew) > kMaxPassword) {
+    ZEVO_TRACE("CLANX::%s\tinvalid param\n", pszFunc);
+    return FALSE;
+  }
+  ClearPasswords();
+  std::memcpy(m_szPassword, pszCurrent, std::strlen(pszCurrent));
+  std::memcpy(m_szNewPassword, pszNew, std::strlen(pszNew));
+  return TRUE;
+}
+
+void CLANX::ClearPasswords() {
+  Wipe(m_szPassword, sizeof(m_szPassword));
+  Wipe(m_szNewPassword, sizeof(m_szNewPassword));
+}
+
+// ---- Operations ----------------------------------------------------------------
+
+ZEVO_RESULT CLANX::CheckPasswd(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                               CProbeInfo* pProbeInfo, const char* pszPassword, BOOL fNoLock) {
+  ZEVO_TRACE("CLANX::CheckPasswd\t%08X\n", (unsigned int)(uintptr_t)pProbeInfo);
+  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && pfnCallback != nullptr &&
+      pProbeInfo != nullptr && !StorePasswords("CheckPasswd", pszPassword, nullptr)) {
+    return ZEVO_RESULT_PARAM_ERROR;
+  }
+  const ZEVO_RESULT result = StartOperation(
+      "CheckPasswd", fNoLock ? LANX_CALL_CHECKPASSWD_NOLOCK : LANX_CALL_CHECKPASSWD_LOCK,
+      pfnCallback, lParam, pProbeInfo, &CLANX::MakeGetLockStatusPacket);
+  if (result != ZEVO_RESULT_START) ClearPasswords();
+  return result;
+}
+
+ZEVO_RESULT CLANX::Lock(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam, CProbeInfo* pProbeInfo,
+                        const char* pszPassword) {
+  ZEVO_TRACE("CLANX::Lock\t%08X\n", (unsigned int)(uintptr_t)pProbeInfo);
+  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && pfnCallback != nullptr &&
+      pProbeInfo != nullptr && !StorePasswords("Lock", pszPassword, nullptr)) {
+    return ZEVO_RESULT_PARAM_ERROR;
+  }
+  const ZEVO_RESULT result = StartOperation("Lock", LANX_CALL_LOCK, pfnCallback, lParam, pProbeInfo,
+                                            &CLANX::MakeGetLockStatusPacket);
+  if (result != ZEVO_RESULT_START) ClearPasswords();
+  return result;
+}
+
+ZEVO_RESULT CLANX::Unlock(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                          CDetailInfo* pDetailInfo, const char* pszPassword) {
+  ZEVO_TRACE("CLANX::Unlock\t%08X\n", (unsigned int)(uintptr_t)pDetailInfo);
+  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && pfnCallback != nullptr &&
+      pDetailInfo != nullptr) {
+    if (!StorePasswords("Unlock", pszPassword, nullptr)) {
+      return ZEVO_RESULT_PARAM_ERROR;
+    }
+    pDetailInfo->SetProgressInfo(0, 10, 3);
+  }
+  const ZEVO_RESULT result = StartOperation("Unlock", LANX_CALL_UNLOCK, pfnCallback, lParam,
+                                            pDetailInfo, &CLANX::MakeGetLockStatusPacket);
+  if (result != ZEVO_RESULT_START) ClearPasswords();
+  return result;
+}
+
+ZEVO_RESULT CLANX::FactReset(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                             CDetailInfo* pDetailInfo, const char* pszPassword) {
+  ZEVO_TRACE("CLANX::FactReset\t%08X\n", (unsigned int)(uintptr_t)pDetailInfo);
+  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && pfnCallback != nullptr &&
+      pDetailInfo != nullptr) {
+    if (!StorePasswords("FactReset", pszPassword, nullptr)) {
+      return ZEVO_RESULT_PARAM_ERROR;
+    }
+    pDetailInfo->SetProgressInfo(0, 50, 3);
+  }
+  const ZEVO_RESULT result = StartOperation("FactReset", LANX_CALL_FACTRESET_UNLOCK, pfnCallback,
+                                            lParam, pDetailInfo, &CLANX::MakeGetLockStatusPacket);
+  if (result != ZEVO_RESULT_START) ClearPasswords();
+  return result;
+}
+
+// ---- Builders --------------------------------------------------------------------
+
+ZEVO_RESULT CLANX::MakeGetLockStatusPacket() {
+  ZEVO_TRACE("CLANX::MakeGetLockStatusPacket\n");
+  return AddReadRequest("MakeGetLockStatusPacket", kCategory, kCode) ? ZEVO_RESULT_DONE
+                                                                     : ZEVO_RESULT_RESOURCE_ERROR;
+}
+
+ZEVO_RESULT CLANX::AddPasswordFrame(const char* pszFunc, BYTE bLockMode, int nTimeout,
+                                    const char* pszPassword) {
+  BYTE data[LANX_MAX_DATA];
+  std::memset(data, 0, sizeof(data));
+  BYTE password[kPasswordField];
+  const int nPassword =
+      GetEncryptedPassword(pszPassword, m_wPasswordCipherType, password, kPasswordField);
+  BYTE timeout[2];
+  PutWord(timeout, static_cast<WORD>(nTimeout));
+  BYTE pwLength[2];
+  PutWord(pwLength, static_cast<WORD>(nPassword < 0 ? 0 : nPassword));
+  _PARAMETER mac;
+  ZEVO_RESULT result = ZEVO_RESULT_DONE;
+  if (nPassword < 0) {
+    // Checked before anything was sent; still never cut here.
+    ZEVO_TRACE("CLANX::%s\tpassword too long\n", pszFunc);
+    result = ZEVO_RESULT_PARAM_ERROR;
+  } else if (!m_pProbeInfo->GetReplyParam(kParamDiscoveryMAC, &mac) ||
+             !SetField(data, kParamMACAddress, mac.pValue, static_cast<int>(mac.dwLength)) ||
+             !SetField(data, kParamLockMode, &bLockMode, 1) ||
+             !SetField(data, kParamTimeout, timeout, 2) ||
+             !SetField(data, kParamPWLength, pwLength, 2) ||
+             !SetField(data, kParamPassword, password, nPassword)) {
+    ZEVO_TRACE("CLANX::%s\tcan't create packet\n", pszFunc);
+    result = ZEVO_RESULT_RESOURCE_ERROR;
+  } else {
+    const int nData = GetSetupDataFieldLength(kCategory, kCode) + nPassword;
+    if (!AddSetupFrame(pszFunc, kCategory, kCode, data, nData, nullptr, 0)) {
+      result = ZEVO_RESULT_RESOURCE_ERROR;
+    }
+  }
+  Wipe(password, sizeof(password));
+  Wipe(data, sizeof(data));
+  return result;
+}
+
+BOOL CLANX::AddSetupFrame(const char* pszFunc, BYTE bCategory, WORD wCode, const BYTE* pData,
+                          int nDataLength, const DWORD* pSecretIDs, int nSecretIDs) {
+  const BYTE bType = m_pProbeInfo->IsUnicast() ? 'S' : 'I';
+  BYTE frame[PACKET_DATA_SIZE];
+  const int nLength = MakePacket(frame, bType, bCategory, m_pProbeInfo->GetDeviceNumber(), wCode, 0,
+                                 pData, nDataLength);
+  BOOL fAdded = nLength > 0 && m_RequestList.AddPacket(frame, nLength);
+  if (!fAdded) {
+    ZEVO_TRACE("CLANX::%s\tcan't create packet\n", pszFunc);
+  } else {
+    ZEVO_TRACE("CLANX::%s\trequest %02X-%04X\n", pszFunc, (unsigned int)bCategory,
+               (unsigned int)wCode);
+    if (!ZEVO_TqIsOff()) {
+      // The dump shows the plain data, with the password and key bytes as 00.
+      BYTE dump[PACKET_DATA_SIZE];
+      std::memcpy(dump, frame, LANX_HEADER_SIZE);
+      std::memcpy(dump + LANX_HEADER_SIZE, pData, static_cast<size_t>(nDataLength));
+      HideSecretFields(dump + LANX_HEADER_SIZE, nDataLength, bCategory, wCode, pSecretIDs,
+                       nSecretIDs);
+      ZEVO_DUMP(dump, LANX_HEADER_SIZE + nDataLength);
+      Wipe(dump, sizeof(dump));
+    }
+  }
+  Wipe(frame, sizeof(frame));
+  return fAdded;
+}
+
+void CLANX::HideSecretFields(BYTE* pData, int nDataLength, BYTE bCategory, WORD wCode,
+                             const DWORD* pSecretIDs, int nSecretIDs) {
+  // The Password field of 00-0100 is always secret.
+  if (bCategory == kCategory && wCode == kCode) {
+    const PARSE_INFO& row = g_LANXParseInfo[FindParseInfoIndex(kParamPassword)];
+    if (static_cast<int>(row.dwOffset) < nDataLength) {
+      std::memset(pData + row.dwOffset, 0, static_cast<size_t>(nDataLength) - row.dwOffset);
+    }
+  }
+  for (int i = 0; i < nSecretIDs; ++i) {
+    const int nIndex = FindParseInfoIndex(pSecretIDs[i]);
+    if (nIndex < 0) continue;
+    const PARSE_INFO& row = g_LANXParseInfo[nIndex];
+    const DWORD dwSpan = row.dwLength * (row.dwCount == 0 ? 1 : row.dwCount);
+    for (DWORD j = 0; j < dwSpan && static_cast<int>(row.dwOffset + j) < nDataLength; ++j) {
+      pData[row.dwOffset + j] = 0;
+    }
+  }
+}
+
+ZEVO_RESULT CLANX::AddPasswordCheckPacket(int fNoLock) {
+  ZEVO_TRACE("CLANX::AddPasswordCheckPacket\t%d\n", fNoLock);
+  const int nTimeout = 2 * m_pOption->GetTimeout();
+  ZEVO_TRACE("CLANX::AddPasswordCheckPacket\tunlock timeout %d\n", nTimeout);
+  ZEVO_RESULT result =
+      AddPasswordFrame("AddPasswordCheckPacket", kLockUnlock, nTimeout, m_szPassword);
+  if (result == ZEVO_RESULT_DONE && !fNoLock) {
+    result = AddPasswordFrame("AddPasswordCheckPacket", kLockLock, 0, m_szPassword);
+  }
+  return result;
 }
 
 ZEVO_RESULT CLANX::AddLockPacket() {
   ZEVO_TRACE("CLANX::AddLockPacket\n");
-  return ZEVO_RESULT_FAILED;
+  ZEVO_TRACE("CLANX::AddLockPacket\tunlock timeout %d\n", 2 * m_pOption->GetTimeout());
+  return AddPasswordFrame("AddLockPacket", kLockLock, 0, m_szPassword);
+}
+
+ZEVO_RESULT CLANX::AddFactResetPacket() {
+  ZEVO_TRACE("CLANX::AddFactResetPacket\n");
+  const int nTimeout = (m_pProbeInfo->GetSupportDevice() & kDeviceScanner) != 0
+                           ? kResetTimeoutScanner
+                           : kResetTimeout;
+  ZEVO_TRACE("CLANX::AddFactResetPacket\tunlock timeout %d\n", nTimeout);
+  ZEVO_RESULT result = AddPasswordFrame("AddFactResetPacket", kLockUnlock, nTimeout, m_szPassword);
+  if (result == ZEVO_RESULT_DONE) {
+    result = AddPasswordFrame("AddFactResetPacket", kLockReset, nTimeout, m_szPassword);
+  }
+  return result;
 }
 
 }  // namespace ZEVOSDK

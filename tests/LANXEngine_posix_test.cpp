@@ -680,12 +680,13 @@ TEST_F(LANXEngineTest, PasswordStagesNeedTheCipherType) {
   Receive(Frame('s', 0, 0x0100, 0, Bytes(kCardMAC, kCardMAC + 6)));  // too short for it
   EXPECT_EQ(Results(), std::vector<ZEVO_RESULT>({ZEVO_RESULT_REPLY_ERROR}));
 
-  // With the cipher type read, the next stage is appended; its frames are
-  // not built in this version, so the operation ends there.
+  // With the cipher type read, the next stage is appended and sent.
   Outcomes().clear();
+  Wire().sent.clear();
   ASSERT_EQ(m_pLANX->Run(LANX_CALL_CHECKPASSWD_NOLOCK, &detail, {request}, RecordOutcome, 0),
             ZEVO_RESULT_START);
   Receive(Reply(0, 0x0100, kCardMAC, 0, {{0x00010007, {0x00, 0x01}}}, 's'));
-  EXPECT_EQ(Results(), std::vector<ZEVO_RESULT>({ZEVO_RESULT_RESOURCE_ERROR}));
-  EXPECT_EQ(m_pLANX->m_pNetSub, nullptr);
+  EXPECT_TRUE(Outcomes().empty());
+  ASSERT_EQ(SentNames(), std::vector<std::string>({"00-0100 S", "00-0100 S"}));
+  EXPECT_EQ(Wire().sent[1].frame[14 + 6], 0xF0);
 }

@@ -1,0 +1,43 @@
+// _NIF_CONTROL_INFO: the control record of one request on a card's details
+// (GetDetail, GetWirelessInfo, SetDetail, FactReset), private to the facade.
+//
+// The record lives in CNetAPI::m_listNif from the start of its request until
+// its final callback (or until the facade removes it); its address is the
+// value its engines hand back to the facade's engine callbacks.
+#ifndef ZEVO_API_NIFCONTROLINFO_H
+#define ZEVO_API_NIFCONTROLINFO_H
+
+#include <cstddef>
+
+#include "ZevoResult.h"
+#include "ZevoTypes.h"
+#include "lanx/LANX.h"
+#include "snmp/SNMP.h"
+
+namespace ZEVOSDK {
+
+class CDetailInfo;
+class CNetAPI;
+
+struct _NIF_CONTROL_INFO {
+  CNetAPI* pNetAPI;          // the owning facade
+  CDetailInfo* pDetailInfo;  // the record the request works on
+  CLANX lanx;                // the request's own LANX engine
+  CSNMP snmp;                // the request's own SNMP engine
+  char szPassword[512];      // current password (settings writes only)
+  char szNewPassword[512];   // new password (settings writes only)
+  ZEVO_DETAIL_CALLBACK pfnCallback;
+  LONG_PTR lParam;
+};
+
+// Clears both passwords of a record (before it is freed).
+inline void WipeNifPasswords(_NIF_CONTROL_INFO* pCtrl) {
+  volatile char* p = pCtrl->szPassword;
+  for (size_t i = 0; i < sizeof(pCtrl->szPassword); ++i) p[i] = 0;
+  p = pCtrl->szNewPassword;
+  for (size_t i = 0; i < sizeof(pCtrl->szNewPassword); ++i) p[i] = 0;
+}
+
+}  // namespace ZEVOSDK
+
+#endif  // ZEVO_API_NIFCONTROLINFO_H
