@@ -35,10 +35,10 @@ namespace {
 
 // The texts of the result codes, by value.
 const char g_szResultString[ZEVO_RESULT_COUNT][32] = {
-    "start",        "done",           "progress",       "NetWare call",
-    "timeout",      "not init",       "parameter error", "resource error",
-    "reply error",  "password error", "other locked",   "Network TWAIN error",
-    "failed",       "busy",           "no address",     "unknown"};
+    "start",       "done",           "progress",        "NetWare call",
+    "timeout",     "not init",       "parameter error", "resource error",
+    "reply error", "password error", "other locked",    "Network TWAIN error",
+    "failed",      "busy",           "no address",      "unknown"};
 
 }  // namespace
 
@@ -58,6 +58,7 @@ CNetAPI::~CNetAPI() {
   ZEVO_TRACE("CNetAPI::~CNetAPI\n");
   RemoveAllProbeControlInfo();
   RemoveAllNifControlInfo();
+  RemoveAllAuthControlInfo();
   m_instanceCount.RemoveAllCount();
   if (m_fCounted) {
     CCSLock lock(m_csInstances);
@@ -125,7 +126,8 @@ DWORD CNetAPI::CreateProbeSocket() {
   for (int nBit = 0; nBit < 32; ++nBit) {
     const DWORD dwType = static_cast<DWORD>(1) << nBit;
     if ((dwMask & dwType) == 0) continue;
-    ZEVO_TRACE("CNetAPI::CreateProbeSocket\tdwProtocolType=0x%08X\n", static_cast<unsigned>(dwType));
+    ZEVO_TRACE("CNetAPI::CreateProbeSocket\tdwProtocolType=0x%08X\n",
+               static_cast<unsigned>(dwType));
     if (!m_instanceCount.AddCount(dwType)) {
       ZEVO_TRACE("CNetAPI::CreateProbeSocket\treserror(pInstanceCount is NULL)\n");
       m_dwAvailableProtocol = 0;
@@ -164,7 +166,8 @@ ZEVO_RESULT CNetAPI::Probe(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam, DWO
   RemoveAllProbeControlInfo();
   m_fProbeStopped = FALSE;
   m_dwProbeType = dwProbeType;
-  ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe m_dwProbeType=%08X\n", static_cast<unsigned>(dwProbeType));
+  ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe m_dwProbeType=%08X\n",
+             static_cast<unsigned>(dwProbeType));
   const ZEVO_RESULT result =
       m_probe.Probe(ProbeCallback, reinterpret_cast<LONG_PTR>(this), dwProbeType);
   ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe result [%s]\n", GetResultString(result));
@@ -183,8 +186,7 @@ ZEVO_RESULT CNetAPI::AbortPolling() {
 
 int CNetAPI::GetPendingProbeCount() const { return static_cast<int>(m_listProbe.size()); }
 
-void __stdcall CNetAPI::ProbeCallback(ZEVO_RESULT result, LONG_PTR lParam,
-                                      CProbeInfo* pProbeInfo) {
+void __stdcall CNetAPI::ProbeCallback(ZEVO_RESULT result, LONG_PTR lParam, CProbeInfo* pProbeInfo) {
   ZEVO_TRACE("CNetAPI::ProbeCallback\n");
   if (lParam == 0) {
     ZEVO_TRACE("CNetAPI::ProbeCallback\tlParam is NULL\n");
@@ -266,9 +268,8 @@ void CNetAPI::GetList() {
         StopProbe(ZEVO_RESULT_FAILED);
         return;
       }
-      const ZEVO_RESULT result =
-          pCtrl->lanx.GetList(fSNMP ? GetListCallbackLANX : GetListCallback,
-                              reinterpret_cast<LONG_PTR>(pCtrl), pCard);
+      const ZEVO_RESULT result = pCtrl->lanx.GetList(fSNMP ? GetListCallbackLANX : GetListCallback,
+                                                     reinterpret_cast<LONG_PTR>(pCtrl), pCard);
       ZEVO_TRACE("CNetAPI::GetList\tLANX get list info %s %s\n", GetResultString(result),
                  pCard->GetMACAddress());
       if (result == ZEVO_RESULT_START) {
@@ -279,7 +280,8 @@ void CNetAPI::GetList() {
         pCtrl->pProbeInfo = nullptr;
         m_listProbe.erase(it);
         delete pCtrl;
-        if (m_pfnProbeCallback != nullptr) m_pfnProbeCallback(ZEVO_RESULT_DONE, m_lProbeParam, pCard);
+        if (m_pfnProbeCallback != nullptr)
+          m_pfnProbeCallback(ZEVO_RESULT_DONE, m_lProbeParam, pCard);
         it = m_listProbe.begin();
       } else {
         StopProbe(result);

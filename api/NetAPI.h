@@ -61,6 +61,7 @@ class INetSub;
 struct _PACKET;
 struct _PROBE_CONTROL_INFO;
 struct _NIF_CONTROL_INFO;
+struct _AUTH_CONTROL_INFO;
 
 class ZEVOAPI_EXPORT CNetAPI {
  public:
@@ -200,6 +201,17 @@ class ZEVOAPI_EXPORT CNetAPI {
   static void __stdcall SetDetailCallbackLANX(ZEVO_RESULT result, LONG_PTR lParam);
   static void __stdcall SetDetailCallbackSNMP(ZEVO_RESULT result, LONG_PTR lParam);
   static void __stdcall FactResetCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  // Password checks and authentication polling (api/NetAPIAuth.cpp).
+  void OnAuthPolling(ZEVO_RESULT result, _AUTH_CONTROL_INFO* pCtrl);
+  void OnCheckPasswd(ZEVO_RESULT result, _AUTH_CONTROL_INFO* pCtrl);
+  void OnLock(ZEVO_RESULT result, _AUTH_CONTROL_INFO* pCtrl);
+  static void __stdcall CheckPasswdCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  static void __stdcall LockCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  static void CALLBACK AuthPollingCallback(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
+  // Takes the record out of m_listAuth (when it is there) and frees it with
+  // its timer window and card copy; no callback.
+  void RemoveAuthControlInfo(_AUTH_CONTROL_INFO* pCtrl);
+  void RemoveAllAuthControlInfo();
   // The end of a write or reset stage: the record leaves unless the result
   // is ZEVO_RESULT_PROGRESS, then the application's callback.
   void EndSetting(ZEVO_RESULT result, _NIF_CONTROL_INFO* pCtrl);
@@ -227,6 +239,7 @@ class ZEVOAPI_EXPORT CNetAPI {
   ZEVO_PROBE_CALLBACK m_pfnProbeCallback;
   std::list<_PROBE_CONTROL_INFO*> m_listProbe;  // owned records, in the order found
   std::list<_NIF_CONTROL_INFO*> m_listNif;      // owned records of the per-card requests
+  std::list<_AUTH_CONTROL_INFO*> m_listAuth;    // owned records of password checks
   BOOL m_fCounted;                              // this object's Initialize raised m_nInstances
 
   static int m_nInstances;

@@ -185,7 +185,7 @@ TEST(DetailJson, TextLines) {
            "TCPIP.Basic.dwIPAddress = \"192.168.0.10\"\n",
            "TCPIP.Basic.wNICSupportIP = 32783\n",
            "TCPIP.DNS.cHostName = \"zn0001\"\n",
-           "TCPIP.DNS.cDomainName = \"bad\xEF\xBF\xBD\"\n",
+           "TCPIP.DNS.cDomainName = \"bad\\xFF\"\n",
            "TCPIP.DNS.DNSServer.dwDNSServer[0] = \"10.0.0.1\"\n",
            "TCPIP.DNS.DNSServer.dwDNSServer[2] = \"10.0.0.2\"\n",
            "Network.Basic802_11g.ESSIDTable[1].ESSID = \"sim-wlan\"\n",
@@ -211,4 +211,28 @@ TEST(DetailJson, TextLines) {
   std::ostringstream one;
   ASSERT_TRUE(CDetailJson::ToText(p, {"tcpip.basic.dwipaddress"}, false, one, nullptr));
   EXPECT_EQ(one.str(), "TCPIP.Basic.dwIPAddress = \"192.168.0.10\"\n");
+}
+
+// Texts are bytes from the card: the JSON form is valid UTF-8 (the strict
+// writer takes it), the text lines show the bytes and control characters
+// escaped.
+TEST(DetailJson, CardTextsThatAreNotUTF8OrHoldControls) {
+  DETAIL_PARAM p = SampleTree();
+  std::strcpy(p.TCPIP.DNS.cHostName, "B\xFCro\x1B]0;x\x07");
+  std::strcpy(p.Information.Basic.Location.cSysLocation, "\xE6\x97\xA5\xE6\x9C");  // truncated
+  p.Information.Basic.Location.IsSupport = TRUE;
+  const json j = TreeJson(p);
+  EXPECT_EQ(j["TCPIP"]["DNS"]["cHostName"], "B\xEF\xBF\xBDro\x1B]0;x\x07");
+  EXPECT_EQ(j["Information"]["Basic"]["Location"]["cSysLocation"],
+            "\xE6\x97\xA5\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_NO_THROW((void)j.dump());
+
+  std::ostringstream out;
+  ASSERT_TRUE(CDetailJson::ToText(p, {"TCPIP.DNS.cHostName", "Information.Basic.Location"}, false,
+                                  out, nullptr));
+  const std::string s = out.str();
+  EXPECT_NE(s.find("TCPIP.DNS.cHostName = \"B\\xFCro\\x1B]0;x\\x07\"\n"), std::string::npos) << s;
+  EXPECT_NE(s.find("Information.Basic.Location.cSysLocation = \"\xE6\x97\xA5\\xE6\\x9C\"\n"),
+            std::string::npos)
+      << s;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "TextSafe.h"
 #include "records/DetailInfo.h"
 #include "records/PacketList.h"
 #include "records/Parameter.h"
@@ -125,8 +126,8 @@ nlohmann::ordered_json CCardSummary::ToJson() const {
   } else {
     j["ip"] = nullptr;
   }
-  j["nic_name"] = m_strNICName;
-  j["model"] = m_strModel;
+  j["nic_name"] = CTextSafe::ToUtf8(m_strNICName);
+  j["model"] = CTextSafe::ToUtf8(m_strModel);
   j["protocol"] = m_strProtocol;
   const bool fPrintable = m_cLANXVersion > ' ' && m_cLANXVersion < 0x7F;
   j["lanx_version"] = fPrintable ? std::string(1, m_cLANXVersion) : std::string();
@@ -145,20 +146,27 @@ void CCardSummary::PrintTable(const std::vector<CCardSummary>& cards, std::ostre
   auto yesNo = [](bool f) { return std::string(f ? "yes" : "no"); };
   for (const CCardSummary& c : cards) {
     const bool fPrintable = c.m_cLANXVersion > ' ' && c.m_cLANXVersion < 0x7F;
-    rows.push_back({c.m_strMAC, c.m_fHasIP ? c.m_strIP : "-", c.m_strNICName,
-                    c.m_strModel.empty() ? "-" : c.m_strModel, c.m_strProtocol,
-                    fPrintable ? std::string(1, c.m_cLANXVersion) : "-", yesNo(c.m_fUnicast),
-                    yesNo(c.m_fUDPUnicast), yesNo(c.m_fSupportMIB), yesNo(c.m_fEncrypt)});
+    rows.push_back({c.m_strMAC, c.m_fHasIP ? c.m_strIP : "-", CTextSafe::ToTerminal(c.m_strNICName),
+                    c.m_strModel.empty() ? "-" : CTextSafe::ToTerminal(c.m_strModel),
+                    c.m_strProtocol, fPrintable ? std::string(1, c.m_cLANXVersion) : "-",
+                    yesNo(c.m_fUnicast), yesNo(c.m_fUDPUnicast), yesNo(c.m_fSupportMIB),
+                    yesNo(c.m_fEncrypt)});
   }
+  // Columns are as wide as their widest cell in characters (the cells are
+  // valid UTF-8: every byte but a continuation byte starts one).
+  auto width = [](const std::string& s) {
+    return static_cast<size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  };
   std::vector<size_t> widths(header.size(), 0);
   for (const auto& row : rows) {
-    for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], width(row[i]));
   }
   for (const auto& row : rows) {
     std::string line;
     for (size_t i = 0; i < row.size(); ++i) {
       line += row[i];
-      if (i + 1 < row.size()) line += std::string(widths[i] - row[i].size() + 2, ' ');
+      if (i + 1 < row.size()) line += std::string(widths[i] - width(row[i]) + 2, ' ');
     }
     out << line << "\n";
   }

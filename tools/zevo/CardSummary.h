@@ -6,6 +6,9 @@
 //   "ip"           dotted IPv4 text, or null when the transport has none
 //   "nic_name"     the card's interface name
 //   "model"        the attached device's model name ("" when the card names none)
+// The two texts are the card's bytes: JSON shows them as CTextSafe::ToUtf8
+// does, the table as CTextSafe::ToTerminal does; the members hold them as
+// sent.
 //   "protocol"     the transport protocol's name ("UDP", "USB", ...)
 //   "lanx_version" the card's protocol revision, one character ("" when none)
 //   "unicast", "udp_unicast", "support_mib", "encrypt"   booleans

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "TextSafe.h"
+
 namespace zevotool {
 
 using json = nlohmann::ordered_json;
@@ -41,6 +43,10 @@ void TextLines(const BYTE* p, const DETAIL_MEMBER& m, const std::string& strPath
 // The lines of one element (a whole structure, or a value).
 void TextElement(const BYTE* p, const DETAIL_MEMBER& m, const std::string& strPath,
                  bool fShowSecrets, std::ostream& out) {
+  if (m.eKind == DetailKind::Text && !(m.fSecret && !fShowSecrets)) {
+    out << strPath << " = \"" << CTextSafe::ToTerminal(CDetailFields::ReadText(p, m)) << "\"\n";
+    return;
+  }
   if (m.eKind != DetailKind::Block) {
     out << strPath << " = " << Dump(CDetailJson::Element(p, m, fShowSecrets)) << '\n';
     return;
@@ -94,7 +100,7 @@ json CDetailJson::Element(const BYTE* p, const DETAIL_MEMBER& m, bool fShowSecre
     case DetailKind::IPv4Octets:
       return DottedText(p[0], p[1], p[2], p[3]);
     case DetailKind::Text:
-      return CDetailFields::ReadText(p, m);
+      return CTextSafe::ToUtf8(CDetailFields::ReadText(p, m));
     case DetailKind::Hex:
       return HexText(p, m.nSize);
     case DetailKind::Block: {

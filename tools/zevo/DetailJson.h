@@ -7,8 +7,8 @@
 //   BOOL members               true / false
 //   IPv4 members               dotted text ("192.168.0.10"), also the
 //                              wire-order trap addresses
-//   texts                      strings (bytes that are not UTF-8 become U+FFFD
-//                              when printed)
+//   texts                      strings, CTextSafe::ToUtf8 (each byte that is
+//                              not part of valid UTF-8 becomes U+FFFD)
 //   byte arrays                upper-case hexadecimal text ("0200000000AB")
 //   other numbers              numbers (nTimeDifference signed)
 //   arrays                     JSON arrays of all their elements
@@ -16,7 +16,9 @@
 // "********" when they hold anything and "" when empty, unless secrets are
 // asked for.
 //
-// Text: one line per member, "PATH = VALUE", the value as in JSON. A group or
+// Text: one line per member, "PATH = VALUE", the value as in JSON but for
+// texts, which are printed in double quotes as CTextSafe::ToTerminal shows
+// them (invalid bytes and control characters as \xNN). A group or
 // sub-block whose IsSupportGroup or IsSupport is FALSE shows that line
 // alone; array elements that are all zero are left out.
 //

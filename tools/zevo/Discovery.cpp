@@ -59,10 +59,15 @@ void __stdcall CDiscovery::OnProbe(ZEVOSDK::ZEVO_RESULT result, LONG_PTR lParam,
                                    ZEVOSDK::CProbeInfo* pCard) {
   CDiscovery* pThis = reinterpret_cast<CDiscovery*>(lParam);
   ++pThis->m_nReported;
-  if (pThis->m_Sink) {
-    if (pThis->m_Sink(result, pCard)) pThis->m_fStop = true;
-  } else {
+  if (!pThis->m_Sink || pThis->m_pSinkError) {
     delete pCard;
+    return;
+  }
+  try {
+    if (pThis->m_Sink(result, pCard)) pThis->m_fStop = true;
+  } catch (...) {
+    pThis->m_pSinkError = std::current_exception();
+    pThis->m_fStop = true;
   }
 }
 
@@ -95,6 +100,7 @@ int CDiscovery::Run(Sink sink, std::ostream& err) {
     }
   }
   m_nUnfinished = m_API.GetPendingProbeCount();
+  if (m_pSinkError) std::rethrow_exception(m_pSinkError);
   return 0;
 }
 

@@ -13,11 +13,16 @@
 // the sink later, from within the message loop, for as long as the
 // CDiscovery lives. The sink must outlive the CDiscovery.
 //
+// An exception thrown by the sink does not pass through the library that
+// called it: the wait ends, and Run throws it again to the command (after
+// Run, the cards reported later are dropped instead).
+//
 // Everything runs on the tool's one thread, the thread that runs the
 // message loop.
 #ifndef ZEVO_TOOLS_ZEVO_DISCOVERY_H
 #define ZEVO_TOOLS_ZEVO_DISCOVERY_H
 
+#include <exception>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -49,7 +54,7 @@ class CDiscovery {
   int Open(std::ostream& err);
 
   // Runs discovery (see above): 0, or 1 after a message on err when it
-  // could not start.
+  // could not start. Throws what the sink threw.
   int Run(Sink sink, std::ostream& err);
 
   // Cards found that had not been reported when Run returned.
@@ -73,8 +78,9 @@ class CDiscovery {
   ZEVOSDK::CZEVOOption m_Option;
   bool m_fProbeAddress;
   Sink m_Sink;
-  size_t m_nReported;  // probe callbacks so far
-  bool m_fStop;        // the sink asked to end the wait
+  size_t m_nReported;               // probe callbacks so far
+  bool m_fStop;                     // the sink asked to end the wait
+  std::exception_ptr m_pSinkError;  // what the sink threw, until Run throws it
   int m_nUnfinished;
   // Last, so that it goes first: its destruction removes what still runs,
   // without callbacks.

@@ -1,6 +1,7 @@
 #include "ProbeCommand.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "Discovery.h"
@@ -12,12 +13,12 @@ namespace zevotool {
 CProbeCommand::CProbeCommand(const CToolOptions& options) : m_Options(options), m_nUnfinished(0) {}
 
 bool CProbeCommand::OnCard(ZEVOSDK::ZEVO_RESULT result, ZEVOSDK::CProbeInfo* pCard) {
+  const std::unique_ptr<ZEVOSDK::CProbeInfo> pOwned(pCard);
   if (result == ZEVOSDK::ZEVO_RESULT_DONE && pCard != nullptr) {
     m_Cards.push_back(CCardSummary::FromCard(pCard));
   } else {
     ++m_Failures[static_cast<int>(result)];
   }
-  delete pCard;
   return false;
 }
 
@@ -55,7 +56,9 @@ int CProbeCommand::Run(std::ostream& out, std::ostream& err) {
   if (m_Options.IsJson()) {
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     for (const CCardSummary& card : m_Cards) array.push_back(card.ToJson());
-    out << array.dump(2) << "\n";
+    // The texts are valid UTF-8 already (CCardSummary::ToJson); the
+    // writer's own replacement only backs that up.
+    out << array.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   } else {
     CCardSummary::PrintTable(m_Cards, out);
   }

@@ -10,18 +10,21 @@
 //   zevo demo  [--count N] [--subnet N] [-t S] [-r N] [--json] [--trace F]
 //
 // Exit status: 0 success, 1 the card refused or failed (or the library did
-// not start), 2 usage, 3 time-out or nothing found.
+// not start, or the command ended by an unexpected error), 2 usage, 3
+// time-out or nothing found.
 #include <CLI/CLI.hpp>
 
+#include <exception>
 #include <iostream>
 
 #include "DemoCommand.h"
 #include "DetailCommand.h"
 #include "ProbeCommand.h"
 #include "SetCommand.h"
+#include "TextSafe.h"
 #include "ToolOptions.h"
 
-int main(int argc, char** argv) {
+static int RunTool(int argc, char** argv) {
   CLI::App app{"zevo: find printer network cards and read their settings (LANX, SNMP v1)"};
   app.require_subcommand(1);
 
@@ -56,8 +59,7 @@ int main(int argc, char** argv) {
 
   zevotool::CToolOptions demoOptions;
   zevotool::CDemoCommand demo(demoOptions);
-  CLI::App* pDemo =
-      app.add_subcommand("demo", "start virtual cards on loopback, discover them and read one");
+  CLI::App* pDemo = app.add_subcommand("demo", "start virtual cards on loopback, discover them and read one");
   demoOptions.AddTo(pDemo, false);
   demo.AddTo(pDemo);
 
@@ -77,4 +79,19 @@ int main(int argc, char** argv) {
   if (pSet->parsed()) return set.Run(std::cout, std::cerr);
   if (pReset->parsed()) return reset.Run(std::cout, std::cerr);
   return demo.Run(std::cout, std::cerr);
+}
+
+// No exception leaves a command: an unexpected one ends it with a message
+// and exit status 1.
+int main(int argc, char** argv) {
+  try {
+    return RunTool(argc, argv);
+  } catch (const std::exception& e) {
+    std::cout.flush();
+    std::cerr << "zevo: unexpected error: " << zevotool::CTextSafe::ToTerminal(e.what()) << "\n";
+  } catch (...) {
+    std::cout.flush();
+    std::cerr << "zevo: unexpected error\n";
+  }
+  return 1;
 }

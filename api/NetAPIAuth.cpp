@@ -1,0 +1,270 @@
+// CNetAPI: password checks, once or as authentication polling, and the lock
+// on the way out of a polling.
+//
+// Each check is an _AUTH_CONTROL_INFO in m_listAuth with a LANX engine and a
+// copy of the card's record of its own. A single check sends the lock-status
+// read and an unlock (CLANX::CheckPasswd without the lock) and reports its
+// one answer. A polling record sends a check with a lock after it every
+// second on its own timer window, reports only its first answer, stops its
+// timer after an error answer, and lives until StopAuthPolling (which may
+// lock the card with the record's password) or the facade's destruction.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "api/NetAPI.h"
+#include "lanx/LANX.h"
+#include "records/ProbeInfo.h"
+#include "runtime/TimerWnd.h"
+#include "runtime/Trace.h"
+
+namespace ZEVOSDK {
+
+// One password check or polling. The record's address is the value its
+// engine hands back and its timer's identifier.
+struct _AUTH_CONTROL_INFO {
+  CNetAPI* pNetAPI;                 // the owning facade
+  CProbeInfo* pProbeInfo;           // copy of the application's card record, owned
+  CTimerWnd timerWnd;               // the polling's timer window (created for polling only)
+  CLANX lanx;                       // the record's own LANX engine
+  char szPassword[512];             // the password
+  ZEVO_PROBE_CALLBACK pfnCallback;  // cleared after a polling's first report
+  LONG_PTR lParam;                  // cleared with pfnCallback
+  BOOL fPolling;
+};
+
+namespace {
+
+constexpr UINT kAuthPollingInterval = 1000;
+
+unsigned int PointerValue(const void* p) { return (unsigned int)(uintptr_t)p; }
+
+void WipePassword(_AUTH_CONTROL_INFO* pCtrl) {
+  volatile char* p = pCtrl->szPassword;
+  for (size_t i = 0; i < sizeof(pCtrl->szPassword); ++i) p[i] = 0;
+}
+
+UINT_PTR TimerID(_AUTH_CONTROL_INFO* pCtrl) { return reinterpret_cast<UINT_PTR>(pCtrl); }
+
+}  // namespace
+
+ZEVO_RESULT CNetAPI::CheckPasswd(CProbeInfo* pProbeInfo, const char* pszPassword,
+                                 ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam, BOOL fPolling) {
+  ZEVO_TRACE("CNetAPI::CheckPasswd\n");
+  const char* pszText = pszPassword != nullptr ? pszPassword : "";
+  // A password is never cut (a cut one could lock its owner out).
+  if (pfnCallback == nullptr || pProbeInfo == nullptr ||
+      std::strlen(pszText) >= sizeof(_AUTH_CONTROL_INFO::szPassword)) {
+    ZEVO_TRACE("CNetAPI::CheckPasswd\tinvalid param\n");
+    return ZEVO_RESULT_PARAM_ERROR;
+  }
+  if (m_pOption == nullptr) {
+    ZEVO_TRACE("CNetAPI::CheckPasswd\tnot initialized\n");
+    return ZEVO_RESULT_NOT_INIT;
+  }
+  if (fPolling) {
+    StopAuthPolling(pProbeInfo, FALSE);
+  }
+  _AUTH_CONTROL_INFO* pCtrl = nullptr;
+  try {
+    pCtrl = new _AUTH_CONTROL_INFO;
+    pCtrl->pProbeInfo = nullptr;
+    pCtrl->pProbeInfo = new CProbeInfo(pProbeInfo);
+  } catch (...) {
+    ZEVO_TRACE("NEW\texception\n");
+    if (pCtrl != nullptr) {
+      delete pCtrl;
+      pCtrl = nullptr;
+    }
+  }
+  if (pCtrl == nullptr) {
+    ZEVO_TRACE("CNetAPI::CheckPasswd\tcan't create control info\n");
+    return ZEVO_RESULT_RESOURCE_ERROR;
+  }
+  pCtrl->pNetAPI = this;
+  std::memset(pCtrl->szPassword, 0, sizeof(pCtrl->szPassword));
+  std::memcpy(pCtrl->szPassword, pszText, std::strlen(pszText));
+  pCtrl->pfnCallback = pfnCallback;
+  pCtrl->lParam = lParam;
+  pCtrl->fPolling = fPolling ? TRUE : FALSE;
+  if (!pCtrl->lanx.Initialize(m_pszConfigName, m_pOption)) {
+    ZEVO_TRACE("CNetAPI::CheckPasswd\tLANX init failed\n");
+    RemoveAuthControlInfo(pCtrl);
+    return ZEVO_RESULT_RESOURCE_ERROR;
+  }
+  if (fPolling && !pCtrl->timerWnd.Create("NetAPI Control", nullptr)) {
+    ZEVO_TRACE("CNetAPI::CheckPasswd\tcan't create control window\n");
+    RemoveAuthControlInfo(pCtrl);
+    return ZEVO_RESULT_RESOURCE_ERROR;
+  }
+  try {
+    m_listAuth.push_back(pCtrl);
+  } catch (...) {
+    ZEVO_TRACE("CNetAPI::CheckPasswd\tcan't add control info\n");
+    RemoveAuthControlInfo(pCtrl);
+    return ZEVO_RESULT_RESOURCE_ERROR;
+  }
+  // A first cycle that cannot start has reported through the callback.
+  OnAuthPolling(ZEVO_RESULT_START, pCtrl);
+  ZEVO_TRACE("CNetAPI::CheckPasswd\tLANX.CheckPasswd %s %s\n", pProbeInfo->GetMACAddress(),
+             "start");
+  return ZEVO_RESULT_START;
+}
+
+void CNetAPI::OnAuthPolling(ZEVO_RESULT /*result*/, _AUTH_CONTROL_INFO* pCtrl) {
+  ZEVO_TRACE("CNetAPI::OnAuthPolling\n");
+  const ZEVO_PROBE_CALLBACK pfnCallback = pCtrl->pfnCallback;
+  const LONG_PTR lParam = pCtrl->lParam;
+  if (pCtrl->fPolling) {
+    pCtrl->timerWnd.KillTimer(TimerID(pCtrl));
+    if (pCtrl->timerWnd.SetTimer(TimerID(pCtrl), kAuthPollingInterval, AuthPollingCallback) !=
+        TimerID(pCtrl)) {
+      ZEVO_TRACE("CNetAPI::OnAuthPolling\tcan't start timer\n");
+      m_listAuth.remove(pCtrl);
+      if (pfnCallback != nullptr) {
+        pfnCallback(ZEVO_RESULT_RESOURCE_ERROR, lParam, pCtrl->pProbeInfo);
+      }
+      RemoveAuthControlInfo(pCtrl);
+      return;
+    }
+  }
+  const ZEVO_RESULT result =
+      pCtrl->lanx.CheckPasswd(CheckPasswdCallback, reinterpret_cast<LONG_PTR>(pCtrl),
+                              pCtrl->pProbeInfo, pCtrl->szPassword, pCtrl->fPolling ? FALSE : TRUE);
+  if (result != ZEVO_RESULT_START) {
+    ZEVO_TRACE("CNetAPI::OnAuthPolling\tLANX auth polling done\n");
+    m_listAuth.remove(pCtrl);
+    pCtrl->timerWnd.KillTimer(TimerID(pCtrl));
+    if (pfnCallback != nullptr) {
+      pfnCallback(result, lParam, pCtrl->pProbeInfo);
+    }
+    RemoveAuthControlInfo(pCtrl);
+    return;
+  }
+  ZEVO_TRACE("CNetAPI::OnAuthPolling\tCLANX::CheckPasswd result [%s]\n", GetResultString(result));
+}
+
+void CNetAPI::OnCheckPasswd(ZEVO_RESULT result, _AUTH_CONTROL_INFO* pCtrl) {
+  ZEVO_TRACE("CNetAPI::OnCheckPasswd\t%s %s\n", pCtrl->pProbeInfo->GetMACAddress(),
+             GetResultString(result));
+  const ZEVO_PROBE_CALLBACK pfnCallback = pCtrl->pfnCallback;
+  const LONG_PTR lParam = pCtrl->lParam;
+  if (pCtrl->fPolling) {
+    if (result != ZEVO_RESULT_START && result != ZEVO_RESULT_DONE) {
+      // The polling stops; the record stays until StopAuthPolling.
+      pCtrl->timerWnd.KillTimer(TimerID(pCtrl));
+    }
+    // Only the first answer reaches the application.
+    pCtrl->pfnCallback = nullptr;
+    pCtrl->lParam = 0;
+    if (pfnCallback != nullptr) {
+      pfnCallback(result, lParam, pCtrl->pProbeInfo);
+    }
+    return;
+  }
+  m_listAuth.remove(pCtrl);
+  if (pfnCallback != nullptr) {
+    pfnCallback(result, lParam, pCtrl->pProbeInfo);
+  }
+  RemoveAuthControlInfo(pCtrl);
+}
+
+void CNetAPI::StopAuthPolling(CProbeInfo* pProbeInfo, BOOL fLock) {
+  ZEVO_TRACE("CNetAPI::StopAuthPolling\t%08X\n", PointerValue(pProbeInfo));
+  if (pProbeInfo == nullptr) {
+    ZEVO_TRACE("CNetAPI::StopAuthPolling\tinvalid param %08X\n", PointerValue(pProbeInfo));
+    return;
+  }
+  // The copy: GetMACAddress answers from a buffer the records share.
+  char szMAC[13];
+  std::snprintf(szMAC, sizeof(szMAC), "%s", pProbeInfo->GetMACAddress());
+  _AUTH_CONTROL_INFO* pCtrl = nullptr;
+  for (_AUTH_CONTROL_INFO* p : m_listAuth) {
+    // A single check keeps its one answer: only pollings are stopped.
+    if (p->fPolling && std::strcmp(p->pProbeInfo->GetMACAddress(), szMAC) == 0) {
+      pCtrl = p;
+      break;
+    }
+  }
+  if (pCtrl == nullptr) {
+    return;
+  }
+  pCtrl->timerWnd.KillTimer(TimerID(pCtrl));
+  pCtrl->pfnCallback = nullptr;
+  pCtrl->lParam = 0;
+  if (!fLock) {
+    m_listAuth.remove(pCtrl);
+    RemoveAuthControlInfo(pCtrl);
+    return;
+  }
+  ZEVO_TRACE("CNetAPI::StopAuthPolling\tCLANX::Lock\t%08X\n", PointerValue(pProbeInfo));
+  const ZEVO_RESULT result = pCtrl->lanx.Lock(LockCallback, reinterpret_cast<LONG_PTR>(pCtrl),
+                                              pCtrl->pProbeInfo, pCtrl->szPassword);
+  if (result == ZEVO_RESULT_START || result == ZEVO_RESULT_DONE) {
+    return;
+  }
+  m_listAuth.remove(pCtrl);
+  ZEVO_TRACE("CNetAPI::StopAuthPolling\tCLANX::Lock\terror[%s] %08X\n", GetResultString(result),
+             PointerValue(pProbeInfo));
+  RemoveAuthControlInfo(pCtrl);
+}
+
+void CNetAPI::OnLock(ZEVO_RESULT result, _AUTH_CONTROL_INFO* pCtrl) {
+  ZEVO_TRACE("CNetAPI::OnLock\t%s %s\n", pCtrl->pProbeInfo->GetMACAddress(),
+             GetResultString(result));
+  m_listAuth.remove(pCtrl);
+  RemoveAuthControlInfo(pCtrl);
+}
+
+void __stdcall CNetAPI::CheckPasswdCallback(ZEVO_RESULT result, LONG_PTR lParam) {
+  ZEVO_TRACE("CNetAPI::CheckPasswdCallback\n");
+  _AUTH_CONTROL_INFO* pCtrl = reinterpret_cast<_AUTH_CONTROL_INFO*>(lParam);
+  if (pCtrl == nullptr || pCtrl->pProbeInfo == nullptr || pCtrl->pNetAPI == nullptr) {
+    ZEVO_TRACE("CNetAPI::CheckPasswdCallback no CtrlInfo\n");
+    return;
+  }
+  pCtrl->pNetAPI->OnCheckPasswd(result, pCtrl);
+}
+
+void __stdcall CNetAPI::LockCallback(ZEVO_RESULT result, LONG_PTR lParam) {
+  ZEVO_TRACE("CNetAPI::LockCallback\n");
+  _AUTH_CONTROL_INFO* pCtrl = reinterpret_cast<_AUTH_CONTROL_INFO*>(lParam);
+  if (pCtrl == nullptr || pCtrl->pProbeInfo == nullptr || pCtrl->pNetAPI == nullptr) {
+    ZEVO_TRACE("CNetAPI::LockCallback no CtrlInfo\n");
+    return;
+  }
+  pCtrl->pNetAPI->OnLock(result, pCtrl);
+}
+
+void CALLBACK CNetAPI::AuthPollingCallback(HWND /*hWnd*/, UINT /*uMsg*/, UINT_PTR idEvent,
+                                           DWORD /*dwTime*/) {
+  ZEVO_TRACE("CNetAPI::AuthPollingCallback\n");
+  _AUTH_CONTROL_INFO* pCtrl = reinterpret_cast<_AUTH_CONTROL_INFO*>(idEvent);
+  if (pCtrl == nullptr || pCtrl->pProbeInfo == nullptr || pCtrl->pNetAPI == nullptr) {
+    ZEVO_TRACE("CNetAPI::AuthPollingCallback no CtrlInfo\n");
+    return;
+  }
+  pCtrl->pNetAPI->OnAuthPolling(ZEVO_RESULT_START, pCtrl);
+}
+
+void CNetAPI::RemoveAuthControlInfo(_AUTH_CONTROL_INFO* pCtrl) {
+  m_listAuth.remove(pCtrl);
+  pCtrl->timerWnd.KillTimer(TimerID(pCtrl));
+  pCtrl->timerWnd.Destroy();
+  delete pCtrl->pProbeInfo;
+  pCtrl->pProbeInfo = nullptr;
+  WipePassword(pCtrl);
+  delete pCtrl;
+}
+
+void CNetAPI::RemoveAllAuthControlInfo() {
+  ZEVO_TRACE("CNetAPI::RemoveAllAuthControlInfo\n");
+  std::list<_AUTH_CONTROL_INFO*> listAuth;
+  listAuth.swap(m_listAuth);
+  for (_AUTH_CONTROL_INFO* pCtrl : listAuth) {
+    RemoveAuthControlInfo(pCtrl);
+  }
+}
+
+}  // namespace ZEVOSDK
