@@ -339,4 +339,34 @@ TEST_F(ZevoSetTest, BackupRestoredOntoAnotherCard) {
   EXPECT_EQ(At(Detail(1), "TCPIP.DNS.cHostName"), "source-host");
 }
 
+// check-password: 0 for the right password, 1 for a wrong one or a card
+// another client holds (a single check sends no lock after its unlock).
+// lock: the status read, the unlock with the password and the lock frame
+// (lock mode 00) reach the card.
+TEST_F(ZevoSetTest, CheckPasswordAndLock) {
+  Start({"{}", R"({"lock": {"holder": "127.0.0.9", "seconds": 600}})"});
+  const std::string strWrong = WriteFile("not-pw\n");
+  const ToolRun right = On("check-password", 0, "--json");
+  EXPECT_EQ(right.nStatus, 0);
+  EXPECT_EQ(json::parse(right.strOut, nullptr, false), json({{"mac", Mac(0)}, {"result", "done"}}));
+  EXPECT_EQ(On("check-password", 0, "", strWrong).nStatus, 1);
+  EXPECT_EQ(Count(0, "wrong password"), 1);
+  EXPECT_EQ(On("check-password", 1).nStatus, 1);
+
+  const size_t nBefore = m_pFleet->Log().Entries().size();
+  ASSERT_EQ(On("lock", 0).nStatus, 0);
+  std::vector<std::string> notes;
+  const std::vector<SIM_LOG_ENTRY> entries = m_pFleet->Log().Entries();
+  for (size_t k = nBefore; k < entries.size(); ++k) {
+    if (entries[k].nCard == 0 && entries[k].strRequest == "00-0100") {
+      notes.push_back(entries[k].cType + std::string(" ") + entries[k].strNote);
+    }
+  }
+  ASSERT_EQ(notes.size(), 3u);
+  EXPECT_EQ(notes[0][0], 'Q');  // the lock-status read
+  EXPECT_NE(notes[1].find("lock mode F0"), std::string::npos) << notes[1];
+  EXPECT_NE(notes[2].find("lock mode 00"), std::string::npos) << notes[2];
+  EXPECT_EQ(On("lock", 0, "", strWrong).nStatus, 1);
+}
+
 #endif  // ZEVO_TOOL_PROGRAM
