@@ -95,8 +95,10 @@ TEST_P(ZevoDetailSnmpdTest, SnmpGroupsComeFromTheAgent) {
       zevotest::Tool("detail " + CSimValue::MACText(d.bMAC) + " --json -t 4 -r 1 -c " +
                      agent.Community() + " --broadcast " + fleet.BroadcastAddress());
   ASSERT_EQ(r.nStatus, 0) << r.strOut;
-  const json got = json::parse(r.strOut, nullptr, false);
+  json got = json::parse(r.strOut, nullptr, false);
   ASSERT_TRUE(got.is_object()) << r.strOut;
+  EXPECT_EQ(got["mac"], CSimValue::MACText(d.bMAC));
+  got.erase("mac");
 
   const CSimStore store = fleet.WithCard(0, [](CSimCard& card) { return card.Settings(); });
   const zevotest::SnmpObjects detailObjects = DetailObjects(objects);

@@ -185,8 +185,12 @@ TEST_P(ZevoDetailTest, JsonEqualsTheCardsOwnSettings) {
 
   const ToolRun r = Tool(Args("detail", i));
   ASSERT_EQ(r.nStatus, 0) << r.strOut;
-  const json got = json::parse(r.strOut, nullptr, false);
+  json got = json::parse(r.strOut, nullptr, false);
   ASSERT_TRUE(got.is_object()) << r.strOut;
+  // The tree names its card first.
+  EXPECT_EQ(got.begin().key(), "mac");
+  EXPECT_EQ(got["mac"], CSimValue::MACText(m_cfg.cards[i].bMAC));
+  got.erase("mac");
   EXPECT_TRUE(zevotest::SameTree(got, expected.Detail()));
   EXPECT_EQ(got["SNMP"]["IsSupportGroup"], fSnmp);
 
@@ -197,8 +201,10 @@ TEST_P(ZevoDetailTest, JsonEqualsTheCardsOwnSettings) {
   const int nBefore = dwSurvey ? Answered(i, dwSurvey) : 0;
   const ToolRun w = Tool(Args("wireless", i));
   ASSERT_EQ(w.nStatus, 0) << w.strOut;
-  const json gotWireless = json::parse(w.strOut, nullptr, false);
+  json gotWireless = json::parse(w.strOut, nullptr, false);
   ASSERT_TRUE(gotWireless.is_object()) << w.strOut;
+  EXPECT_EQ(gotWireless["mac"], CSimValue::MACText(m_cfg.cards[i].bMAC));
+  gotWireless.erase("mac");
   EXPECT_TRUE(zevotest::SameTree(gotWireless, expected.Wireless()));
   if (dwSurvey != 0) {
     EXPECT_EQ(Answered(i, dwSurvey), 2 * nBefore + 1);
@@ -226,6 +232,7 @@ TEST_F(ZevoDetailTest, CardsNamedByAddressOrInterfaceNameAndGroupsSelected) {
       Tool("detail " + mac + " --group tcpip.dns --group PrintService" + strBroadcast);
   ASSERT_EQ(groups.nStatus, 0);
   json want;
+  want["mac"] = mac;
   want["TCPIP"]["DNS"] = whole["TCPIP"]["DNS"];
   want["PrintService"] = whole["PrintService"];
   EXPECT_EQ(json::parse(groups.strOut, nullptr, false), want) << groups.strOut;

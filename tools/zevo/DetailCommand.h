@@ -1,6 +1,6 @@
 // CDetailCommand: `zevo detail CARD` and `zevo wireless CARD`.
 //
-//   zevo detail CARD [--group G]... [--json] [common options]
+//   zevo detail CARD [--group G]... [--json] [--show-secrets] [common options]
 //       every setting of the card (the detail tree), or the groups named;
 //   zevo wireless CARD [--json] [common options]
 //       the card's wireless survey data (Information.Wireless).
@@ -11,7 +11,9 @@
 // facade (GetDetail: LANX, then SNMP for a card with the MIB reached by
 // unicast), and for `zevo wireless` then reads the survey data into that
 // record (GetWirelessInfo). The tree is printed by CDetailJson, secrets
-// hidden.
+// hidden unless --show-secrets asks for them (a backup for `zevo set
+// --from`). The JSON form starts with "mac", the card's MAC address (12
+// upper-case hexadecimal digits), before the tree's groups.
 //
 // Every step is bounded in time: discovery as `zevo probe`'s, each request
 // by a bound well beyond what its time-outs and resends can take.
@@ -27,9 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "CardName.h"
 #include "ToolOptions.h"
-#include "ZevoResult.h"
 
 namespace CLI {
 class App;
@@ -37,13 +37,9 @@ class App;
 
 namespace ZEVOSDK {
 class CDetailInfo;
-class CProbeInfo;
-class CZEVOOption;
 }  // namespace ZEVOSDK
 
 namespace zevotool {
-
-class CDiscovery;
 
 class CDetailCommand {
  public:
@@ -60,33 +56,14 @@ class CDetailCommand {
   int Run(std::ostream& out, std::ostream& err);
 
  private:
-  // Discovers the named card into m_pCard: 0, or the exit status.
-  int FindCard(CDiscovery& discovery, std::ostream& err);
-  bool OnCard(ZEVOSDK::ZEVO_RESULT result, ZEVOSDK::CProbeInfo* pCard);
-  // Runs the loop until the request's callback came or the bound passed;
-  // false at the bound.
-  bool Wait(const ZEVOSDK::CZEVOOption& option);
-  static void __stdcall OnDetail(ZEVOSDK::ZEVO_RESULT result, LONG_PTR lParam,
-                                 ZEVOSDK::CDetailInfo* pDetail);
-  // Exit status and message of a request that did not end with
-  // ZEVO_RESULT_DONE.
-  int Failure(const char* pszRequest, ZEVOSDK::ZEVO_RESULT result, std::ostream& err) const;
-  int Print(const ZEVOSDK::CDetailInfo& detail, std::ostream& out, std::ostream& err) const;
+  int Print(ZEVOSDK::CDetailInfo& detail, std::ostream& out, std::ostream& err) const;
 
   const CToolOptions& m_Options;
   const Mode m_eMode;
   const char* const m_pszCommand;
   std::string m_strCard;
   std::vector<std::string> m_Groups;
-
-  CCardName m_Name;
-  std::unique_ptr<ZEVOSDK::CProbeInfo> m_pCard;  // the card named, once found
-  std::vector<std::string> m_OtherMACs;          // further cards of the same name
-
-  // The outcome of the running request.
-  bool m_fDelivered;
-  ZEVOSDK::ZEVO_RESULT m_Result;
-  ZEVOSDK::CDetailInfo* m_pDelivered;
+  bool m_fShowSecrets;
 };
 
 }  // namespace zevotool

@@ -62,6 +62,8 @@ class CDiscovery {
 
   ZEVOSDK::CNetAPI& Api() { return m_API; }
   const ZEVOSDK::CZEVOOption& Option() const { return m_Option; }
+  // For an engine of the command's own that the options set up.
+  ZEVOSDK::CZEVOOption& MutableOption() { return m_Option; }
 
   // Milliseconds one attempt of a request waits (the time-out spread over
   // the resends).

@@ -30,6 +30,13 @@ class CToolPlatform {
   // transport modules read their configuration from it).
   static bool SetEnv(const char* pszName, const std::string& strValue);
 
+  // Whether standard input (0) or standard error (2) is a terminal.
+  static bool IsTerminal(int nFd);
+
+  // Prints pszPrompt on the terminal and reads one line from it without
+  // echo (the newline not kept). False when there is no terminal.
+  static bool ReadHidden(const char* pszPrompt, std::string* pOut);
+
   // Turns the library's trace on, every line and frame dump into strFile.
   // Must run before the first facade is initialised.
   static bool EnableTrace(const std::string& strFile, std::string* pError);

@@ -1,8 +1,11 @@
 #include "ToolPlatform.h"
 
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -73,6 +76,42 @@ bool CToolPlatform::EnableTrace(const std::string& strFile, std::string* pError)
   s_strRegistry = szPath;
   std::atexit([] { unlink(s_strRegistry.c_str()); });
   return SetEnv("ZEVO_REGISTRY", szPath);
+}
+
+bool CToolPlatform::IsTerminal(int nFd) { return isatty(nFd) == 1; }
+
+bool CToolPlatform::ReadHidden(const char* pszPrompt, std::string* pOut) {
+  FILE* pTerm = std::fopen("/dev/tty", "r+");
+  if (pTerm == nullptr) return false;
+  const int fd = fileno(pTerm);
+  termios saved;
+  if (tcgetattr(fd, &saved) != 0) {
+    std::fclose(pTerm);
+    return false;
+  }
+  termios quiet = saved;
+  quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+  quiet.c_lflag |= ECHONL;
+  std::fputs(pszPrompt, pTerm);
+  std::fflush(pTerm);
+  tcsetattr(fd, TCSAFLUSH, &quiet);
+  std::string strLine;
+  int c = 0;
+  bool fLine = false;
+  while ((c = std::fgetc(pTerm)) != EOF) {
+    if (c == '\n') {
+      fLine = true;
+      break;
+    }
+    strLine.push_back(static_cast<char>(c));
+  }
+  tcsetattr(fd, TCSAFLUSH, &saved);
+  std::fclose(pTerm);
+  if (!fLine && strLine.empty()) return false;
+  *pOut = std::move(strLine);
+  // The copy read stays only in *pOut.
+  std::fill(strLine.begin(), strLine.end(), '\0');
+  return true;
 }
 
 std::string CToolPlatform::ExecutableDirectory() {

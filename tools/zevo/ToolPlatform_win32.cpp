@@ -1,5 +1,6 @@
 #include "ToolPlatform.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "ZevoTypes.h"
@@ -23,6 +24,31 @@ void CToolPlatform::RunLoopFor(unsigned nMilliseconds) {
 
 bool CToolPlatform::SetEnv(const char* pszName, const std::string& strValue) {
   return _putenv_s(pszName, strValue.c_str()) == 0;
+}
+
+bool CToolPlatform::IsTerminal(int nFd) {
+  const HANDLE h = GetStdHandle(nFd == 0 ? STD_INPUT_HANDLE : STD_ERROR_HANDLE);
+  DWORD dwMode = 0;
+  return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &dwMode) != 0;
+}
+
+bool CToolPlatform::ReadHidden(const char* pszPrompt, std::string* pOut) {
+  const HANDLE hIn = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD dwMode = 0;
+  if (hIn == INVALID_HANDLE_VALUE || GetConsoleMode(hIn, &dwMode) == 0) return false;
+  std::fputs(pszPrompt, stderr);
+  std::fflush(stderr);
+  SetConsoleMode(hIn, dwMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+  std::string strLine;
+  char c = 0;
+  DWORD dwRead = 0;
+  while (ReadFile(hIn, &c, 1, &dwRead, nullptr) && dwRead == 1 && c != '\n') {
+    if (c != '\r') strLine.push_back(c);
+  }
+  SetConsoleMode(hIn, dwMode);
+  std::fputs("\n", stderr);
+  *pOut = std::move(strLine);
+  return true;
 }
 
 bool CToolPlatform::EnableTrace(const std::string& /*strFile*/, std::string* pError) {

@@ -4,6 +4,11 @@
 //   zevo detail CARD [--group G]... [-t S] [-r N] [-c C] [--broadcast LIST] [--net A.B.C.D/LEN]...
 //                    [--json] [--trace F]
 //   zevo wireless CARD [the options of zevo detail but --group]
+//   zevo set CARD [PATH=VALUE]... [--from FILE] [--with-identity] [--password-file F]
+//                 [--new-password-file F] [the options of zevo probe]
+//   zevo reset CARD [--password-file F] [the options of zevo probe]
+//   zevo check-password CARD [--password-file F] [the options of zevo probe]
+//   zevo lock CARD [--password-file F] [the options of zevo probe]
 //   zevo demo  [--count N] [--subnet N] [-t S] [-r N] [--json] [--trace F]
 //
 // Exit status: 0 success, 1 the card refused or failed (or the library did
@@ -16,7 +21,9 @@
 
 #include "DemoCommand.h"
 #include "DetailCommand.h"
+#include "PasswordCommand.h"
 #include "ProbeCommand.h"
+#include "SetCommand.h"
 #include "TextSafe.h"
 #include "ToolOptions.h"
 
@@ -41,9 +48,34 @@ static int RunTool(int argc, char** argv) {
   wirelessOptions.AddTo(pWireless);
   wireless.AddTo(pWireless);
 
+  zevotool::CToolOptions setOptions;
+  zevotool::CSetCommand set(setOptions, zevotool::CSetCommand::SET);
+  CLI::App* pSet = app.add_subcommand("set", "change settings of one card");
+  setOptions.AddTo(pSet);
+  set.AddTo(pSet);
+
+  zevotool::CToolOptions resetOptions;
+  zevotool::CSetCommand reset(resetOptions, zevotool::CSetCommand::RESET);
+  CLI::App* pReset = app.add_subcommand("reset", "return one card to its factory settings");
+  resetOptions.AddTo(pReset);
+  reset.AddTo(pReset);
+
+  zevotool::CToolOptions checkOptions;
+  zevotool::CPasswordCommand check(checkOptions, zevotool::CPasswordCommand::CHECK);
+  CLI::App* pCheck = app.add_subcommand("check-password", "check the password of one card");
+  checkOptions.AddTo(pCheck);
+  check.AddTo(pCheck);
+
+  zevotool::CToolOptions lockOptions;
+  zevotool::CPasswordCommand lock(lockOptions, zevotool::CPasswordCommand::LOCK);
+  CLI::App* pLock = app.add_subcommand("lock", "lock one card");
+  lockOptions.AddTo(pLock);
+  lock.AddTo(pLock);
+
   zevotool::CToolOptions demoOptions;
   zevotool::CDemoCommand demo(demoOptions);
-  CLI::App* pDemo = app.add_subcommand("demo", "start virtual cards on loopback, discover them and read one");
+  CLI::App* pDemo =
+      app.add_subcommand("demo", "start virtual cards on loopback, discover them and read one");
   demoOptions.AddTo(pDemo, false);
   demo.AddTo(pDemo);
 
@@ -60,6 +92,10 @@ static int RunTool(int argc, char** argv) {
   }
   if (pDetail->parsed()) return detail.Run(std::cout, std::cerr);
   if (pWireless->parsed()) return wireless.Run(std::cout, std::cerr);
+  if (pSet->parsed()) return set.Run(std::cout, std::cerr);
+  if (pReset->parsed()) return reset.Run(std::cout, std::cerr);
+  if (pCheck->parsed()) return check.Run(std::cout, std::cerr);
+  if (pLock->parsed()) return lock.Run(std::cout, std::cerr);
   return demo.Run(std::cout, std::cerr);
 }
 

@@ -1,0 +1,38 @@
+#include "ProgressBar.h"
+
+#include <algorithm>
+#include <string>
+
+namespace zevotool {
+
+namespace {
+
+constexpr int kWidth = 40;
+
+}  // namespace
+
+CProgressBar::CProgressBar(std::ostream& err, bool fShown)
+    : m_Err(err), m_fShown(fShown), m_fDrawn(false), m_nLast(-1) {}
+
+CProgressBar::~CProgressBar() { End(); }
+
+void CProgressBar::Show(int nPercent) {
+  if (!m_fShown) return;
+  nPercent = std::max(0, std::min(100, nPercent));
+  if (nPercent == m_nLast) return;
+  m_nLast = nPercent;
+  const int nFilled = nPercent * kWidth / 100;
+  std::string strPercent = std::to_string(nPercent);
+  strPercent.insert(0, 3 - strPercent.size(), ' ');
+  m_Err << "\r[" << std::string(nFilled, '#') << std::string(kWidth - nFilled, ' ') << "] "
+        << strPercent << "%" << std::flush;
+  m_fDrawn = true;
+}
+
+void CProgressBar::End() {
+  if (!m_fDrawn) return;
+  m_Err << "\n" << std::flush;
+  m_fDrawn = false;
+}
+
+}  // namespace zevotool
