@@ -30,8 +30,10 @@
 // through the callback whatever the result. Either request may also return
 // ZEVO_RESULT_DONE at once when there is nothing to ask the card (no
 // callback follows; the application's record is unchanged). A facade that
-// is destroyed while such a request runs deletes the request's detail
-// record, whoever made it, without a callback.
+// is destroyed while such a request (or a SetDetail or FactReset) runs
+// deletes the request's detail record, whoever made it, without a callback:
+// an application that destroys the facade before a request's final
+// callback must not use or delete that record afterwards.
 //
 // Ownership. The option object and the configuration name given to
 // Initialize are not copied: both must outlive the facade.

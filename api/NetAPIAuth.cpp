@@ -178,7 +178,8 @@ void CNetAPI::StopAuthPolling(CProbeInfo* pProbeInfo, BOOL fLock) {
   }
   // The copy: GetMACAddress answers from a buffer the records share.
   char szMAC[13];
-  std::snprintf(szMAC, sizeof(szMAC), "%s", pProbeInfo->GetMACAddress());
+  std::memcpy(szMAC, pProbeInfo->GetMACAddress(), sizeof(szMAC) - 1);
+  szMAC[sizeof(szMAC) - 1] = '\0';
   _AUTH_CONTROL_INFO* pCtrl = nullptr;
   for (_AUTH_CONTROL_INFO* p : m_listAuth) {
     // A single check keeps its one answer: only pollings are stopped.
