@@ -1,15 +1,17 @@
 // `zevo probe --json` against a card whose SNMP agent walks for ever (the
 // fleet file's "endless_walk" fault): the tool ends by itself, with exit 0,
 // and reports that card beside a normal one, within a few megabytes more
-// than against a fleet of two normal cards (the peak resident size of the
-// test's children, so the normal fleet runs first; both go to the test's
-// log). The agents need port 161, so the test runs as root.
+// than against a fleet of two normal cards. The tool's peak resident size is
+// measured by GNU time (/usr/bin/time; without it the sizes are not
+// compared) and goes to the test's log. The agents need port 161, so the
+// test runs as root.
 #ifdef ZEVO_TOOL_PROGRAM
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -26,16 +28,11 @@ using zevotest::ToolRun;
 
 namespace {
 
-// The largest resident size (KiB) of the children waited for so far.
-long ChildrenPeakKiB() {
-  rusage u = {};
-  getrusage(RUSAGE_CHILDREN, &u);
-  return u.ru_maxrss;
-}
+const char kTime[] = "/usr/bin/time";
 
 // Runs `zevo probe --json` against a fleet of two SNMP-capable cards, the
 // first with the given faults: it ends with exit 0 and reports both. The
-// peak resident size (KiB) of the test's children afterwards.
+// tool's peak resident size in KiB, or -1 when it was not measured.
 long ProbeTwoSnmpCards(const nlohmann::json& faults, const char* pszWhat) {
   SCOPED_TRACE(pszWhat);
   SIM_FLEET_CONFIG cfg;
@@ -50,7 +47,12 @@ long ProbeTwoSnmpCards(const nlohmann::json& faults, const char* pszWhat) {
     return -1;
   }
 
-  const ToolRun r = Tool("probe --json -t 1 --broadcast " + fleet.BroadcastAddress());
+  const bool fTime = access(kTime, X_OK) == 0;
+  char szPeak[] = "/tmp/zevo-peak-XXXXXX";
+  const int fd = fTime ? mkstemp(szPeak) : -1;
+  if (fd >= 0) close(fd);
+  const ToolRun r = Tool("probe --json -t 1 --broadcast " + fleet.BroadcastAddress(),
+                         fd >= 0 ? std::string(kTime) + " -f %M -o " + szPeak : "");
   EXPECT_EQ(r.nStatus, 0) << r.strOut;
   const nlohmann::json j = nlohmann::json::parse(r.strOut, nullptr, false);
   EXPECT_TRUE(j.is_array()) << r.strOut;
@@ -62,7 +64,11 @@ long ProbeTwoSnmpCards(const nlohmann::json& faults, const char* pszWhat) {
   EXPECT_EQ(seen, (std::set<std::string>{CSimValue::MACText(cfg.cards[0].bMAC),
                                          CSimValue::MACText(cfg.cards[1].bMAC)}))
       << r.strOut;
-  const long nPeak = ChildrenPeakKiB();
+  long nPeak = -1;
+  if (fd >= 0) {
+    std::ifstream(szPeak) >> nPeak;
+    unlink(szPeak);
+  }
   std::cout << "zevo probe against " << pszWhat << ": peak resident size " << nPeak << " KiB\n";
   return nPeak;
 }
@@ -75,7 +81,7 @@ TEST(ZevoProbe, EndsAndReportsACardWhoseAgentWalksForEver) {
   const long nEndless = ProbeTwoSnmpCards({{"endless_walk", true}}, "an endless walk");
   // Unbounded, the walk stores about 0.5 KiB per reply: 100 MB within
   // seconds. Bounded, the objects kept stay below a megabyte.
-  ASSERT_GT(nNormal, 0);
+  if (nNormal <= 0 || nEndless <= 0) return;  // not measured
   EXPECT_LE(nEndless - nNormal, 16 * 1024) << "KiB more than against normal cards";
 }
 
