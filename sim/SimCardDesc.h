@@ -33,6 +33,9 @@ struct SIM_FAULTS {
   int nTruncate = 0;         // bytes cut off the end of every reply frame
   int nOversize = 0;         // zero bytes added to the end of every reply frame
   bool fWrongSource = false; // replies come from the fleet's stray address
+  bool fEndlessWalk = false;  // the SNMP agent never leaves the print server's version
+                              // description column: every GetNextRequest inside it is
+                              // answered with its next instance (CSimSnmpMib::Next)
 };
 
 struct SIM_CARD_DESC {

@@ -90,8 +90,9 @@ bool GetRequestList(const json& j, const char* key, std::vector<DWORD>* pOut,
 }
 
 bool ParseFaults(const json& j, SIM_FAULTS* f, const std::string& where, std::string* pError) {
-  if (!CheckKeys(j, {"loss", "delay_ms", "duplicate", "late_ms", "wrong_mac", "results",
-                     "truncate", "oversize", "wrong_source"},
+  if (!CheckKeys(j,
+                 {"loss", "delay_ms", "duplicate", "late_ms", "wrong_mac", "results", "truncate",
+                  "oversize", "wrong_source", "endless_walk"},
                  where, pError))
     return false;
   if (j.contains("loss")) {
@@ -107,7 +108,8 @@ bool ParseFaults(const json& j, SIM_FAULTS* f, const std::string& where, std::st
       !GetBool(j, "wrong_mac", &f->fWrongMAC, where, pError) ||
       !GetInt(j, "truncate", 0, 1024, &f->nTruncate, where, pError) ||
       !GetInt(j, "oversize", 0, 60000, &f->nOversize, where, pError) ||
-      !GetBool(j, "wrong_source", &f->fWrongSource, where, pError))
+      !GetBool(j, "wrong_source", &f->fWrongSource, where, pError) ||
+      !GetBool(j, "endless_walk", &f->fEndlessWalk, where, pError))
     return false;
   if (j.contains("results")) {
     if (!j["results"].is_object()) {

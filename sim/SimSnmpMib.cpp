@@ -159,6 +159,8 @@ bool ParseClockText(const std::string& text, std::vector<BYTE>* pOut) {
 
 }  // namespace
 
+const char CSimSnmpMib::kEndlessColumn[] = "1.3.6.1.4.1.7345.1.1.3.1.21.1.1.3";
+
 // RFC 2579 DateAndTime: year (2 octets, most significant first), month,
 // day, hour, minutes, seconds, deci-seconds, direction from UTC ('+' or
 // '-'), hours and minutes from UTC. The first eight octets are the local
@@ -411,6 +413,7 @@ bool CSimSnmpMib::Build(const SIM_CARD_DESC& desc, const CSimStore& settings, in
     }
     m_fTrapTable = f == "table";
   }
+  m_fEndlessWalk = desc.faults.fEndlessWalk;
   Defaults(desc);
   // A card that holds the Rendezvous settings on its LANX side has its
   // switch there.
@@ -491,6 +494,22 @@ bool CSimSnmpMib::Get(const SIM_OID& oid, const SIM_SNMP_CONTEXT& ctx, BYTE* pTy
 
 bool CSimSnmpMib::Next(const SIM_OID& oid, const SIM_SNMP_CONTEXT& ctx, SIM_OID* pName, BYTE* pType,
                        std::vector<BYTE>* pValue) const {
+  if (m_fEndlessWalk) {
+    const SIM_OID column = Oid(kEndlessColumn);
+    const size_t n = column.size();
+    const unsigned long nRow = oid.size() > n ? oid[n] : 0;
+    if (oid.size() >= n && std::equal(column.begin(), column.end(), oid.begin()) &&
+        nRow < UINT32_MAX) {
+      *pName = column;
+      pName->push_back(nRow + 1);
+      if (!Get(*pName, ctx, pType, pValue)) {
+        const std::string text = "Row " + std::to_string(nRow + 1);
+        *pType = CSimBer::kOctetString;
+        pValue->assign(text.begin(), text.end());
+      }
+      return true;
+    }
+  }
   for (auto it = m_objects.upper_bound(oid); it != m_objects.end(); ++it) {
     if (Get(it->first, ctx, pType, pValue)) {
       *pName = it->first;

@@ -87,6 +87,9 @@ class CSimSnmpMib {
   static constexpr size_t kMaxOctets = 255;
   // Longest community name a card keeps.
   static constexpr size_t kMaxCommunity = 32;
+  // The column an endless walk stays in: kalVerDescription of the print
+  // server's version table, one the list retrieval walks.
+  static const char kEndlessColumn[];
   // SNMPv1 error statuses (RFC 1157, 4.1.1).
   static constexpr int kNoSuchName = 2;
   static constexpr int kBadValue = 3;
@@ -108,7 +111,11 @@ class CSimSnmpMib {
   // The value of the object named oid; false when it is absent.
   bool Get(const SIM_OID& oid, const SIM_SNMP_CONTEXT& ctx, BYTE* pType,
            std::vector<BYTE>* pValue) const;
-  // The first present object after oid in SNMP order; false at the end.
+  // The first present object after oid in SNMP order; false at the end. A
+  // card with the endless-walk fault answers an oid inside its endless
+  // column (kEndlessColumn) with the column's next instance instead, for
+  // ever: the instance after the oid's first one (column.1 for the column
+  // itself), with its value where the card has one, else a text.
   bool Next(const SIM_OID& oid, const SIM_SNMP_CONTEXT& ctx, SIM_OID* pName, BYTE* pType,
             std::vector<BYTE>* pValue) const;
   // The SNMPv1 error status a SetRequest of this binding would get: 0,
@@ -149,6 +156,7 @@ class CSimSnmpMib {
   std::string m_strRead = "quill";
   std::string m_strWrite = "quill";
   bool m_fTrapTable = true;
+  bool m_fEndlessWalk = false;  // the description's endless-walk fault
   int64_t m_nClockBaseMs = 0;  // the card's clock (UTC ms) ...
   int64_t m_nClockAtMs = 0;    // ... at this fleet time
 };

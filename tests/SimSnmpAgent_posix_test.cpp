@@ -433,6 +433,47 @@ TEST_F(SimSnmpAgentTest, TrapFormsVersionTablesAndTheDescriptionsObjects) {
   }
 }
 
+// The endless-walk fault (from a fleet file): a walk of the print server's
+// version descriptions never leaves the column, its instances always
+// increasing; the card's own rows keep their values. Outside the column, and
+// on a card without the fault, the walk is as ever.
+TEST_F(SimSnmpAgentTest, EndlessWalkNeverLeavesTheVersionDescriptionColumn) {
+  const std::string column = kCard + "21.1.1.3";
+  SIM_FLEET_CONFIG cfg;
+  std::string err;
+  ASSERT_TRUE(CSimFleetConfig::FromJson(
+      nlohmann::json::parse(
+          R"({"cards": [{"nic_name": "ZN-SN1", "faults": {"endless_walk": true}}]})"),
+      &cfg, &err))
+      << err;
+  ASSERT_EQ(1u, cfg.cards.size());
+  ASSERT_TRUE(cfg.cards[0].faults.fEndlessWalk);
+  Make(cfg.cards[0]);
+
+  std::string current = column;
+  for (unsigned long i = 1; i <= 2000; ++i) {
+    Reply r = Ask(Request(kNext, 1, {current}));
+    ASSERT_TRUE(r.fReplied && r.bStatus == 0 && r.oids.size() == 1) << i;
+    ASSERT_EQ(column + "." + std::to_string(i), r.oids[0]);
+    const std::string value(r.values[0].begin(), r.values[0].end());
+    const char* const own[] = {"Firmware", "Network", "Boot"};
+    ASSERT_EQ(i <= 3 ? own[i - 1] : "Row " + std::to_string(i), value) << i;
+    current = r.oids[0];
+  }
+  // Deeper instances go on from their first sub-identifier.
+  EXPECT_EQ(column + ".8", Ask(Request(kNext, 1, {column + ".7.5.1"})).oids.at(0));
+  // The column before it ends as usual, into the endless one.
+  EXPECT_EQ(column + ".1", Ask(Request(kNext, 1, {kCard + "21.1.1.2.3"})).oids.at(0));
+  EXPECT_EQ(kCard + "21.1.1.5.1", Ask(Request(kNext, 1, {kCard + "21.1.1.4"})).oids.at(0));
+
+  Make();  // no fault: the column ends after its three rows
+  EXPECT_EQ(kCard + "21.1.1.5.1", Ask(Request(kNext, 1, {column + ".3"})).oids.at(0));
+
+  SIM_FLEET_CONFIG bad;
+  EXPECT_FALSE(CSimFleetConfig::FromJson(
+      nlohmann::json::parse(R"({"cards": [{"faults": {"endless_walk": 1}}]})"), &bad, &err));
+}
+
 // The settings both sides keep: an SNMP write is read by LANX, a LANX write
 // (committed) is read by SNMP.
 TEST_F(SimSnmpAgentTest, LanxAndSnmpShareTheSameSettings) {

@@ -18,9 +18,11 @@ struct ToolRun {
   std::string strOut;
 };
 
-// strArgs: the arguments as shell words.
-inline ToolRun Tool(const std::string& strArgs) {
-  const std::string strCommand = std::string(ZEVO_TOOL_PROGRAM) + " " + strArgs;
+// strArgs: the arguments as shell words; strRunner: shell words the tool
+// runs under (a measuring program), or empty.
+inline ToolRun Tool(const std::string& strArgs, const std::string& strRunner = std::string()) {
+  const std::string strCommand =
+      (strRunner.empty() ? "" : strRunner + " ") + std::string(ZEVO_TOOL_PROGRAM) + " " + strArgs;
   ToolRun r = {-1, std::string()};
   FILE* p = popen(strCommand.c_str(), "r");
   if (p == nullptr) return r;
