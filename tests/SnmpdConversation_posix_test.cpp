@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "LoopResults.h"
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
 #include "SnmpCardObjects.h"
+#include "SnmpSetMarks.h"
 #include "SnmpdPeer.h"
-#include "LoopResults.h"
 #include "TestBytes.h"
 #include "UdpCardRecord.h"
 #include "records/DetailInfo.h"
@@ -28,8 +29,8 @@ using snmptest::OidText;
 using snmptest::SnmpdObject;
 using snmptest::SnmpdPeer;
 using zevotest::Bytes;
-using zevotest::OnLoopResult;
 using zevotest::LoopResults;
+using zevotest::OnLoopResult;
 using zevotest::ProbeInfoView;
 using zevotest::ToHex;
 
@@ -92,9 +93,7 @@ class SnmpdConversationTest : public ::testing::Test {
   }
 
   // Runs the loop until the conversation's final callback (bounded).
-  ZEVO_RESULT RunToEnd() {
-    return zevotest::RunToLoopResult(20000);
-  }
+  ZEVO_RESULT RunToEnd() { return zevotest::RunToLoopResult(20000); }
 
   // The record's list holds exactly `want`, in order, and the reader finds
   // each value.
@@ -147,14 +146,7 @@ class SnmpdConversationTest : public ::testing::Test {
         [this](DWORD id, _PARAMETER* p, int n) { return m_pDetail->GetSNMPReplyParam(id, p, n); });
   }
 
-  // What Net-SNMP's snmpget reads from the agent now: numbers as their
-  // minimal INTEGER octets, octet strings as their octets.
-  Bytes Snmpget(const Bytes& oid) {
-    std::string printed;
-    EXPECT_TRUE(m_peer->Snmpget(oid, &printed)) << printed;
-    if (!printed.empty() && printed[0] == '"') return SnmpdPeer::HexValue(printed);
-    return snmptest::IntOctets(std::strtol(printed.c_str(), nullptr, 10));
-  }
+  Bytes Snmpget(const Bytes& oid) { return snmptest::SnmpgetOctets(*m_peer, oid); }
 
   CZEVOOption m_option;
   std::unique_ptr<SnmpdPeer> m_peer;
@@ -226,18 +218,7 @@ TEST_F(SnmpdConversationTest, SetConversationWritesTheMarkedGroupsReadBackWithSn
   StartCard(snmptest::CardObjects());
   ReadDetail('3');
   DETAIL_PARAM& d = m_pDetail->m_Param;
-  d.SNMP.IsSetupGroup = TRUE;
-  std::strcpy(d.SNMP.cCommunityName2, "audit");
-  d.SNMP.IPXTrap.Table[0].IsSetup = TRUE;
-  std::strcpy(d.SNMP.IPXTrap.Table[0].cCommunityName, "ipx2");
-  d.SNMP.IPXTrap.Table[0].dwEnable = 1;
-  std::memcpy(d.SNMP.IPXTrap.Table[0].bIPXAddress, "\x00\x00\x00\x02\x00\x00\x48\x00\x00\x09", 10);
-  d.TCPIP.IPP.IsSetupGroup = TRUE;
-  std::strcpy(d.TCPIP.IPP.cIppSettingPrtLocation, "Building 7");
-  std::strcpy(d.TCPIP.IPP.cIppSettingPortName, "");
-  d.TCPIP.UPnP.IsSetupGroup = TRUE;
-  d.TCPIP.UPnP.bEnableSSDP = FALSE;
-  std::strcpy(d.TCPIP.UPnP.cSsdpFriendlyName, "Hall printer");
+  std::vector<snmptest::SnmpWritten> written = snmptest::MarkSnmpGroups(&d);
   d.TCPIP.Rendezvous.IsSetupGroup = TRUE;
   d.TCPIP.Rendezvous.bKalRendezvousEnable = FALSE;
   d.Time.IsSetupGroup = TRUE;
@@ -246,38 +227,25 @@ TEST_F(SnmpdConversationTest, SetConversationWritesTheMarkedGroupsReadBackWithSn
   d.Time.dwTimeServerEnable = 0;
   std::strcpy(d.Time.cTimeServerAddress, "127.0.0.124");
   d.Time.dwTimeServerInterval = 86400;
-  d.Information.Basic.Location.IsSetup = TRUE;
-  std::strcpy(d.Information.Basic.Location.cSysLocation, std::string(200, 'L').c_str());
 
   ASSERT_EQ(ZEVO_RESULT_START, m_pSNMP->SetDetail(OnLoopResult, 4, m_pDetail.get()));
   ASSERT_EQ(ZEVO_RESULT_DONE, RunToEnd()) << m_peer->Log();
   // A progress report after each of the 15 acknowledged SetRequests, then
   // the end.
   ASSERT_EQ(16u, LoopResults().size());
-  for (size_t i = 0; i + 1 < LoopResults().size(); ++i) EXPECT_EQ(ZEVO_RESULT_PROGRESS, LoopResults()[i]);
+  for (size_t i = 0; i + 1 < LoopResults().size(); ++i)
+    EXPECT_EQ(ZEVO_RESULT_PROGRESS, LoopResults()[i]);
 
   const Bytes dateAndTime(d.Time.bDateAndTime, d.Time.bDateAndTime + 11);
   EXPECT_EQ("00 2D 01 1E", ToHex(Bytes(dateAndTime.begin() + 7, dateAndTime.end())));
-  const struct {
-    Bytes oid;
-    Bytes value;
-  } written[] = {
-      {DetailOid(1), zevotest::Text("audit")},
-      {DetailOid(11, 1), zevotest::Text("ipx2")},
-      {DetailOid(12, 1), snmptest::IntOctets(1)},
-      {DetailOid(13, 1), zevotest::Hex("00 00 00 02 00 00 48 00 00 09")},
-      {DetailOid(15, 1), zevotest::Text("Building 7")},
-      {DetailOid(16, 1), Bytes()},
-      {DetailOid(17), snmptest::IntOctets(0)},
-      {DetailOid(18), zevotest::Text("Hall printer")},
-      {DetailOid(19), snmptest::IntOctets(0)},
-      {DetailOid(21), dateAndTime},
-      {DetailOid(22), snmptest::IntOctets(-90)},
-      {DetailOid(25, 1), snmptest::IntOctets(0)},
-      {DetailOid(26, 1), zevotest::Text("127.0.0.124")},
-      {DetailOid(27, 1), snmptest::IntOctets(86400)},
-      {DetailOid(28), zevotest::Text(std::string(200, 'L'))},
-  };
+  written.insert(written.end(), {
+                                    {DetailOid(19), snmptest::IntOctets(0)},
+                                    {DetailOid(21), dateAndTime},
+                                    {DetailOid(22), snmptest::IntOctets(-90)},
+                                    {DetailOid(25, 1), snmptest::IntOctets(0)},
+                                    {DetailOid(26, 1), zevotest::Text("127.0.0.124")},
+                                    {DetailOid(27, 1), snmptest::IntOctets(86400)},
+                                });
   for (const auto& w : written) {
     SCOPED_TRACE(OidText(w.oid));
     EXPECT_EQ(ToHex(w.value), ToHex(Snmpget(w.oid)));
