@@ -284,6 +284,12 @@ void CNetAPI::RemovePollingControlInfo(_POLLING_CONTROL_INFO* pCtrl) {
   m_listPolling.remove(pCtrl);
   pCtrl->timerWnd.KillTimer(TimerID(pCtrl));
   pCtrl->timerWnd.Destroy();
+  // The direct transport of the last poll goes with the copy that owns it.
+  CProbeInfo* pCard = pCtrl->pProbeInfo;
+  if (pCard != nullptr && pCard->m_pNetSub != nullptr && pCard->GetProtocolType()->IsDirect()) {
+    m_probe.CloseDirectSocket(pCard->m_pNetSub);
+    pCard->m_pNetSub = nullptr;
+  }
   delete pCtrl->pProbeInfo;
   delete pCtrl;
 }

@@ -3,6 +3,7 @@
 // replies that must be ignored, and a USB card's direct transport.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -264,4 +265,9 @@ TEST_F(NetAPIPollingUSBTest, PolledEveryTenSecondsOverANewDirectTransport) {
   }
   EXPECT_EQ(polls, std::vector<int>({1, 11, 21, 31}));
   EXPECT_EQ(closes, std::vector<int>({11, 21, 31}));
+  // The polling ends with the time limit; the last poll's transport with it.
+  CMessageLoop::Instance().Advance(10000);
+  EXPECT_EQ(std::count(zevotest::Log().calls.begin(), zevotest::Log().calls.end(),
+                       "probeex CloseDirectSocket"),
+            4);
 }
