@@ -61,8 +61,10 @@ CNetAPI::CNetAPI()
 CNetAPI::~CNetAPI() {
   ZEVO_TRACE("CNetAPI::~CNetAPI\n");
   RemoveAllProbeControlInfo();
+  RemoveAllPDIControlInfo();
   RemoveAllNifControlInfo();
   RemoveAllPollingControlInfo();
+  RemoveAllCheckUDPUnicastControlInfo();
   RemoveAllAuthControlInfo();
   m_instanceCount.RemoveAllCount();
   if (m_fCounted) {

@@ -66,6 +66,8 @@ struct _PROBE_CONTROL_INFO;
 struct _NIF_CONTROL_INFO;
 struct _AUTH_CONTROL_INFO;
 struct _POLLING_CONTROL_INFO;
+struct _PRINTERINFO_CONTROL_INFO;
+struct _CHECKUDPUNICAST_CONTROL_INFO;
 class CProtocolType;
 
 class ZEVOAPI_EXPORT CNetAPI {
@@ -159,6 +161,21 @@ class ZEVOAPI_EXPORT CNetAPI {
   ZEVO_RESULT FactReset(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam, CDetailInfo* pDetailInfo,
                         const char* pszPassword);
 
+  // Reads the printer's addressing facts of pProbeInfo's card into a new
+  // CPrinterInfo (a replica of the card's record). ZEVO_RESULT_START, then one
+  // callback: ZEVO_RESULT_DONE with the record, which passes to the
+  // application, or an error and null.
+  ZEVO_RESULT GetPrinterInfo(ZEVO_PRINTERINFO_CALLBACK pfnCallback, LONG_PTR lParam,
+                             CProbeInfo* pProbeInfo);
+  // Asks whether pProbeInfo's card answers directed UDP at its IPv4 address
+  // (the one it answered from on UDP, else the one it reported).
+  // ZEVO_RESULT_START, then one callback with a copy of the card record that
+  // passes to the application whatever the result (ZEVO_RESULT_DONE: it
+  // answers; the copy says IsUDPUnicast). ZEVO_RESULT_NO_ADDRESS when the
+  // card's address is not known.
+  ZEVO_RESULT CheckUDPUnicast(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam,
+                              CProbeInfo* pProbeInfo);
+
   // Checks pszPassword on pProbeInfo's card (the request works on a copy of
   // the record). Once (fPolling FALSE): ZEVO_RESULT_START, then one callback
   // with the result (ZEVO_RESULT_DONE: right; ZEVO_RESULT_PASSWORD_ERROR,
@@ -231,6 +248,13 @@ class ZEVOAPI_EXPORT CNetAPI {
   // its timer window and card copy; no callback.
   void RemoveAuthControlInfo(_AUTH_CONTROL_INFO* pCtrl);
   void RemoveAllAuthControlInfo();
+  // Printer information and the UDP-unicast check (api/NetAPIPrinterInfo.cpp).
+  void OnGetPrinterInfo(ZEVO_RESULT result, _PRINTERINFO_CONTROL_INFO* pCtrl);
+  void OnCheckUDPUnicast(ZEVO_RESULT result, _CHECKUDPUNICAST_CONTROL_INFO* pCtrl);
+  static void __stdcall GetPrinterInfoCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  static void __stdcall CheckUDPUnicastCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  void RemoveAllPDIControlInfo();
+  void RemoveAllCheckUDPUnicastControlInfo();
   // Reboot polling (api/NetAPIPolling.cpp).
   static void CALLBACK OnTimer(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
   void OnPollingTimer(_POLLING_CONTROL_INFO* pCtrl);
@@ -269,7 +293,9 @@ class ZEVOAPI_EXPORT CNetAPI {
   std::list<_NIF_CONTROL_INFO*> m_listNif;          // owned records of the per-card requests
   std::list<_AUTH_CONTROL_INFO*> m_listAuth;        // owned records of password checks
   std::list<_POLLING_CONTROL_INFO*> m_listPolling;  // owned records of reboot pollings
-  BOOL m_fCounted;                                  // this object's Initialize raised m_nInstances
+  std::list<_PRINTERINFO_CONTROL_INFO*> m_listPrinterInfo;          // owned
+  std::list<_CHECKUDPUNICAST_CONTROL_INFO*> m_listCheckUDPUnicast;  // owned
+  BOOL m_fCounted;  // this object's Initialize raised m_nInstances
 
   static int m_nInstances;
   static DWORD m_dwAvailableProtocol;
