@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolFleet.h"
 #include "ToolRun.h"
 #include "sim/SimFleet.h"
 #include "sim/SimFleetConfig.h"
@@ -39,18 +40,8 @@ const char* const kCard =
 class ZevoWaitTest : public ::testing::Test {
  protected:
   void Start(const std::vector<std::string>& cards) {
-    json j;
-    j["snmp_port"] = 0;
-    j["cards"] = json::array();
-    for (const std::string& s : cards) {
-      json card = json::parse(kCard);
-      card.update(json::parse(s));
-      j["cards"].push_back(card);
-    }
     std::string err;
-    ASSERT_TRUE(CSimFleetConfig::FromJson(j, &m_cfg, &err)) << err;
-    m_pFleet.reset(new CSimFleet(m_cfg));
-    ASSERT_TRUE(m_pFleet->Start(&err)) << err;
+    ASSERT_TRUE(zevotest::StartToolFleet(kCard, cards, &m_cfg, &m_pFleet, &err)) << err;
     char szPath[] = "/tmp/zevo-wait-test-XXXXXX";
     const int fd = mkstemp(szPath);
     ASSERT_GE(fd, 0);
