@@ -188,6 +188,9 @@ class ZEVOAPI_EXPORT CNetAPI {
   // with fLock the card is locked with the polling's password on the way
   // out. No callback follows.
   void StopAuthPolling(CProbeInfo* pProbeInfo, BOOL fLock);
+  // Password checks and pollings still held (a polling that was stopped
+  // with the lock is held until its lock has been answered).
+  int GetPendingAuthCount() const;
 
   // Reads the wireless state of pDetailInfo's card into pDetailInfo
   // (Information.Wireless). ZEVO_RESULT_START, then one callback with

@@ -211,6 +211,8 @@ void CNetAPI::StopAuthPolling(CProbeInfo* pProbeInfo, BOOL fLock) {
   RemoveAuthControlInfo(pCtrl);
 }
 
+int CNetAPI::GetPendingAuthCount() const { return static_cast<int>(m_listAuth.size()); }
+
 void CNetAPI::OnLock(ZEVO_RESULT result, _AUTH_CONTROL_INFO* pCtrl) {
   ZEVO_TRACE("CNetAPI::OnLock\t%s %s\n", pCtrl->pProbeInfo->GetMACAddress(),
              GetResultString(result));

@@ -62,7 +62,8 @@ class SimCardTest : public ::testing::Test {
   // A 00-0100 setup frame to card i from client c; the reply frame.
   Bytes Lock(Client& c, size_t i, BYTE bMode, WORD wTimeout, const std::string& password) {
     Bytes pw = EncodePassword(password, m_cfg.cards[i].wCipherType);
-    return c.Ask(To(i), m_fleet->Port(), Frame('S', 0, 0x100, LockData(Mac(i), bMode, wTimeout, pw)));
+    return c.Ask(To(i), m_fleet->Port(),
+                 Frame('S', 0, 0x100, LockData(Mac(i), bMode, wTimeout, pw)));
   }
   WORD LockResult(Client& c, size_t i, BYTE bMode, WORD wTimeout, const std::string& password) {
     return Result(Lock(c, i, bMode, wTimeout, password));
@@ -99,8 +100,8 @@ TEST_F(SimCardTest, PasswordInTheCardsCipherType) {
     size_t nCard;
     WORD wCipher;
   };
-  for (const Case& c : {Case{0, SIM_CIPHER_CLEAR}, Case{1, SIM_CIPHER_BASE64},
-                        Case{2, SIM_CIPHER_NONE}}) {
+  for (const Case& c :
+       {Case{0, SIM_CIPHER_CLEAR}, Case{1, SIM_CIPHER_BASE64}, Case{2, SIM_CIPHER_NONE}}) {
     SCOPED_TRACE(c.nCard);
     Bytes status = Read(m_a, c.nCard, 0, 0x100);
     ASSERT_TRUE(CLANX::CheckReplyPacket(status.data(), (int)status.size(), Mac(c.nCard), 1));
@@ -261,6 +262,61 @@ TEST_F(SimCardTest, EncipheringCard) {
   EXPECT_TRUE(clear.empty());
 }
 
+// The reboot poll (a broadcast 00-0100 setup frame naming one MAC, lock mode
+// 0x00, no password): a restarting card is silent; afterwards only the card
+// named answers, enciphered when it enciphers, and a plain poll does not
+// reach an enciphering card.
+TEST_F(SimCardTest, RebootPollAnsweredByTheCardNamedAfterItsRestart) {
+  auto poll = [&](const BYTE* pMAC, const BYTE* pKey) {
+    EXPECT_TRUE(m_a.Send(m_fleet->BroadcastAddress(), m_fleet->Port(),
+                         Frame('I', 0, 0x100, LockData(pMAC, 0x00, 0, {}), 0xFF, pKey)));
+    return m_a.ReceiveAll(8);
+  };
+  for (size_t i : {size_t(0), size_t(4)}) {
+    const BYTE* pKey = i == 4 ? Mac(i) : nullptr;
+    Bytes pw = {'s', 'e', 'c', 'r', 'e', 't'};
+    ASSERT_EQ(Result(m_a.Ask(To(i), m_fleet->Port(),
+                             Frame('S', 0, 0x100, LockData(Mac(i), 0xF0, 10, pw), 1, pKey))),
+              0);
+    ASSERT_EQ(Result(m_a.Ask(To(i), m_fleet->Port(),
+                             Frame('S', 0, 0x100, LockData(Mac(i), 0x01, 0, pw), 1, pKey))),
+              0);
+  }
+  EXPECT_TRUE(poll(Mac(0), nullptr).empty()) << "restarting";
+  EXPECT_TRUE(poll(Mac(4), Mac(4)).empty()) << "restarting";
+  m_clock->Advance(2000);
+
+  const BYTE other[6] = {0x00, 0x00, 0x4C, 0x7F, 0x7F, 0x7F};
+  EXPECT_TRUE(poll(other, nullptr).empty()) << "no card has that MAC";
+  EXPECT_TRUE(poll(Mac(4), nullptr).empty()) << "a plain poll to an enciphering card";
+
+  std::vector<Datagram> replies = poll(Mac(0), nullptr);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].strFrom, To(0));
+  EXPECT_EQ(Result(replies[0].frame), 0);
+  ZEVOSDK::_PARAMETER mac;
+  ASSERT_TRUE(CLANX::GetSetupParam(replies[0].frame.data(), (int)replies[0].frame.size(),
+                                   0x00010000, &mac));
+  EXPECT_EQ(Bytes(mac.pValue, mac.pValue + mac.dwLength), Bytes(Mac(0), Mac(0) + 6));
+
+  replies = poll(Mac(4), Mac(4));
+  ASSERT_EQ(replies.size(), 1u);
+  Bytes reply = replies[0].frame;
+  EXPECT_EQ(replies[0].strFrom, To(4));
+  ASSERT_EQ(Word(reply, 12), 11);
+  ASSERT_EQ(reply.size(), 14u + 12) << "enciphered, rounded up to even";
+  Bytes plain(13);
+  CryptMode0(Mac(4), reply.data() + 14, 12, plain.data(), 0);
+  EXPECT_EQ(Bytes(plain.begin(), plain.begin() + 6), Bytes(Mac(4), Mac(4) + 6));
+  EXPECT_NE(Bytes(reply.begin() + 14, reply.begin() + 20), Bytes(Mac(4), Mac(4) + 6));
+
+  int nOther = 0;
+  for (const SIM_LOG_ENTRY& e : m_fleet->Log().Entries()) {
+    if (e.strNote == "for another card") ++nOther;
+  }
+  EXPECT_GE(nOther, 7) << "every card heard the poll naming no card of the fleet";
+}
+
 // Every read request of the library's list, detail, wireless and printer
 // requests that applies to a card is answered with its fields, MAC where
 // the library checks one; a request the card does not have gets 0xFF00.
@@ -272,13 +328,14 @@ TEST_F(SimCardTest, ReadRequestsOfTheRequestBuilders) {
   };
   const Case cases[] = {
       {5,
-       {0x000000, 0x000005, 0x000010, 0x000011, 0x000012, 0x000013, 0x000014, 0x000015, 0x000020,
-        0x000021, 0x000022, 0x000030, 0x000040, 0x000041, 0x000050, 0x000051, 0x000054, 0x000055,
-        0x000060, 0x000061, 0x000062, 0x000063, 0x000064, 0x000100, 0x010000, 0x010001, 0x010021,
-        0x010022, 0x010030, 0x010031, 0x010032, 0x010040, 0x010041, 0x020000, 0x020001, 0x040000,
-        0x050000, 0x050010},
+       {0x000000, 0x000005, 0x000010, 0x000011, 0x000012, 0x000013, 0x000014, 0x000015,
+        0x000020, 0x000021, 0x000022, 0x000030, 0x000040, 0x000041, 0x000050, 0x000051,
+        0x000054, 0x000055, 0x000060, 0x000061, 0x000062, 0x000063, 0x000064, 0x000100,
+        0x010000, 0x010001, 0x010021, 0x010022, 0x010030, 0x010031, 0x010032, 0x010040,
+        0x010041, 0x020000, 0x020001, 0x040000, 0x050000, 0x050010},
        {0x000006, 0x000053, 0x030001}},
-      {6, {0x000000, 0x000005, 0x000010, 0x000011, 0x000050, 0x000051, 0x000053, 0x000054, 0x000055},
+      {6,
+       {0x000000, 0x000005, 0x000010, 0x000011, 0x000050, 0x000051, 0x000053, 0x000054, 0x000055},
        {0x000012, 0x000013, 0x000061}},
       {7, {0x000006, 0x000010, 0x000013, 0x030001}, {0x000050, 0x040000}},
   };

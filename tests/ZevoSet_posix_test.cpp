@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolFleet.h"
 #include "ToolRun.h"
 #include "sim/SimFleet.h"
 #include "sim/SimFleetConfig.h"
@@ -44,18 +45,8 @@ class ZevoSetTest : public ::testing::Test {
   // Starts a fleet of the cards given (fleet-file card objects on top of
   // kPlainCard).
   void Start(const std::vector<std::string>& cards) {
-    json j;
-    j["snmp_port"] = 0;
-    j["cards"] = json::array();
-    for (const std::string& s : cards) {
-      json card = json::parse(kPlainCard);
-      card.update(json::parse(s));
-      j["cards"].push_back(card);
-    }
     std::string err;
-    ASSERT_TRUE(CSimFleetConfig::FromJson(j, &m_cfg, &err)) << err;
-    m_pFleet.reset(new CSimFleet(m_cfg));
-    ASSERT_TRUE(m_pFleet->Start(&err)) << err;
+    ASSERT_TRUE(zevotest::StartToolFleet(kPlainCard, cards, &m_cfg, &m_pFleet, &err)) << err;
     m_strPasswordFile = WriteFile("pw\n");
   }
   void TearDown() override {

@@ -50,6 +50,14 @@ bool CCardName::Parse(const std::string& strCard, std::string* pError) {
   return true;
 }
 
+bool CCardName::GetMACOctets(BYTE* pbMAC) const {
+  if (m_eKind != MAC) return false;
+  for (size_t i = 0; i < 6; ++i) {
+    pbMAC[i] = static_cast<BYTE>(std::stoul(m_strMAC.substr(2 * i, 2), nullptr, 16));
+  }
+  return true;
+}
+
 bool CCardName::Matches(const CCardSummary& card) const {
   switch (m_eKind) {
     case MAC:

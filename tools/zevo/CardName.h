@@ -35,6 +35,8 @@ class CCardName {
   const BYTE* GetAddress() const { return m_bAddress; }
   // The argument as given.
   const std::string& GetText() const { return m_strText; }
+  // The six octets of a MAC name: false for a name of another kind.
+  bool GetMACOctets(BYTE* pbMAC) const;
 
   // Whether a reported card is the one named.
   bool Matches(const CCardSummary& card) const;

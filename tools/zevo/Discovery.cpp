@@ -8,18 +8,6 @@
 
 namespace zevotool {
 
-namespace {
-
-// The longest list retrieval of one card: at most nine list requests, the
-// resends shared across them, and the same again by broadcast after a
-// unicast time-out.
-unsigned StallLimitMs(const ZEVOSDK::CZEVOOption& option) {
-  const unsigned nAttempts = 9u + static_cast<unsigned>(option.GetMaxRetry());
-  return 2u * nAttempts * CDiscovery::AttemptMs(option) + 1000u;
-}
-
-}  // namespace
-
 CDiscovery::CDiscovery(const CToolOptions& options, const char* pszCommand)
     : m_Options(options),
       m_pszCommand(pszCommand),
@@ -27,6 +15,13 @@ CDiscovery::CDiscovery(const CToolOptions& options, const char* pszCommand)
       m_nReported(0),
       m_fStop(false),
       m_nUnfinished(0) {}
+
+// At most nine list requests, the resends shared across them, and the same
+// again by broadcast after a unicast time-out.
+unsigned CDiscovery::ListRetrievalMs(const ZEVOSDK::CZEVOOption& option) {
+  const unsigned nAttempts = 9u + static_cast<unsigned>(option.GetMaxRetry());
+  return 2u * nAttempts * AttemptMs(option) + 1000u;
+}
 
 unsigned CDiscovery::AttemptMs(const ZEVOSDK::CZEVOOption& option) {
   return static_cast<unsigned>(option.GetTimeout()) * 1000u /
@@ -88,7 +83,7 @@ int CDiscovery::Run(Sink sink, std::ostream& err) {
   // have their list information fetched. Wait while that makes progress.
   CToolPlatform::RunLoopUntil([this] { return m_fStop; },
                               static_cast<unsigned>(m_Option.GetTimeout()) * 1000u);
-  const unsigned nStallMs = StallLimitMs(m_Option);
+  const unsigned nStallMs = ListRetrievalMs(m_Option);
   uint64_t tLastProgress = CToolPlatform::NowMs();
   size_t nSeen = m_nReported;
   while (!m_fStop && m_API.GetPendingProbeCount() > 0 &&

@@ -68,6 +68,8 @@ class CDiscovery {
   // Milliseconds one attempt of a request waits (the time-out spread over
   // the resends).
   static unsigned AttemptMs(const ZEVOSDK::CZEVOOption& option);
+  // The longest list retrieval of one card, in milliseconds.
+  static unsigned ListRetrievalMs(const ZEVOSDK::CZEVOOption& option);
 
  private:
   static void __stdcall OnProbe(ZEVOSDK::ZEVO_RESULT result, LONG_PTR lParam,

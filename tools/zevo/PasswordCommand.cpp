@@ -2,11 +2,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "CardRequest.h"
 #include "CardSummary.h"
 #include "Passwords.h"
+#include "ProgressBar.h"
+#include "ToolPlatform.h"
 #include "api/NetAPI.h"
 #include "lanx/LANX.h"
 #include "records/ProbeInfo.h"
@@ -38,7 +42,9 @@ void __stdcall OnEngine(ZEVOSDK::ZEVO_RESULT result, LONG_PTR lParam) {
 CPasswordCommand::CPasswordCommand(const CToolOptions& options, Mode eMode)
     : m_Options(options),
       m_eMode(eMode),
-      m_pszCommand(eMode == CHECK ? "zevo check-password" : "zevo lock") {}
+      m_pszCommand(eMode == CHECK ? "zevo check-password" : "zevo lock"),
+      m_nPoll(0),
+      m_fLock(false) {}
 
 void CPasswordCommand::AddTo(CLI::App* pApp) {
   pApp->add_option("CARD", m_strCard, "the card: MAC address, IP address or interface name")
@@ -46,6 +52,11 @@ void CPasswordCommand::AddTo(CLI::App* pApp) {
   pApp->add_option("--password-file", m_strPasswordFile,
                    "the card's password: the first line of this file (else ZEVO_PASSWORD, else "
                    "a prompt)");
+  if (m_eMode != CHECK) return;
+  CLI::Option* pPoll = pApp->add_option(
+      "--poll", m_nPoll, "check every second for SECONDS (only the first answer is printed)");
+  pApp->add_flag("--lock", m_fLock, "with --poll: lock the card when the polling ends")
+      ->needs(pPoll);
 }
 
 int CPasswordCommand::Check(CCardRequest& request, const std::string& strPassword,
@@ -62,6 +73,39 @@ int CPasswordCommand::Check(CCardRequest& request, const std::string& strPasswor
     return request.Failure("CheckPasswd", outcome.result, err);
   }
   return 0;
+}
+
+int CPasswordCommand::Poll(CCardRequest& request, const std::string& strPassword,
+                           std::ostream& err) {
+  OUTCOME outcome;
+  const uint64_t tStart = CToolPlatform::NowMs();
+  const ZEVOSDK::ZEVO_RESULT result = request.Api().CheckPasswd(
+      request.Card(), strPassword.c_str(), OnCheck, reinterpret_cast<LONG_PTR>(&outcome), TRUE);
+  if (result != ZEVOSDK::ZEVO_RESULT_START) return request.Failure("CheckPasswd", result, err);
+  const unsigned nPollMs = m_nPoll * 1000u;
+  int nStatus = 0;
+  if (!request.Wait([&] { return outcome.fDone; }, nPollMs)) {
+    err << m_pszCommand << ": " << m_strCard << ": CheckPasswd: no outcome in time\n";
+    nStatus = 3;
+  } else if (outcome.result != ZEVOSDK::ZEVO_RESULT_DONE) {
+    nStatus = request.Failure("CheckPasswd", outcome.result, err);
+  } else {
+    // The first answer was right: poll on for the rest of the time.
+    CProgressBar bar(err, CToolPlatform::IsTerminal(2));
+    const std::string strText = "polling " + m_strCard;
+    for (uint64_t now = CToolPlatform::NowMs(); now - tStart < nPollMs;
+         now = CToolPlatform::NowMs()) {
+      bar.ShowSeconds(strText, static_cast<unsigned>((now - tStart) / 1000u), m_nPoll);
+      CToolPlatform::RunLoopFor(
+          static_cast<unsigned>(std::min<uint64_t>(200, nPollMs - (now - tStart))));
+    }
+  }
+  request.Api().StopAuthPolling(request.Card(), m_fLock ? TRUE : FALSE);
+  if (m_fLock && !request.Wait([&] { return request.Api().GetPendingAuthCount() == 0; })) {
+    err << m_pszCommand << ": " << m_strCard << ": Lock: no outcome in time\n";
+    if (nStatus == 0) nStatus = 3;
+  }
+  return nStatus;
 }
 
 int CPasswordCommand::Lock(CCardRequest& request, const std::string& strPassword,
@@ -100,7 +144,9 @@ int CPasswordCommand::Run(std::ostream& out, std::ostream& err) {
   }
   int nStatus = request.Open(err);
   if (nStatus == 0) {
-    nStatus = m_eMode == CHECK ? Check(request, strPassword, err) : Lock(request, strPassword, err);
+    nStatus = m_eMode == LOCK ? Lock(request, strPassword, err)
+              : m_nPoll > 0   ? Poll(request, strPassword, err)
+                              : Check(request, strPassword, err);
   }
   CPasswords::Wipe(&strPassword);
   if (nStatus != 0) return nStatus;

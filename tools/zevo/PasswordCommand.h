@@ -8,6 +8,18 @@
 //       password check with the lock after it (status read, unlock with
 //       the password, lock mode 0x00).
 //
+//   zevo check-password CARD --poll SECONDS [--lock] [--password-file F]
+//            [--json] [common options]
+//       authentication polling (CheckPasswd polling: the check with a lock
+//       after it, every second): the first answer is printed (and decides
+//       the exit status) as soon as it comes; when the password was right
+//       the polling goes on until SECONDS have passed since the start (the
+//       seconds on standard error when it is a terminal), after any other
+//       answer it ends at once. Then StopAuthPolling ends it, with --lock
+//       locking the card with the password on the way out; the tool waits
+//       until the facade has the lock's answer (within the bound of one
+//       request: exit status 3 when it has none by then).
+//
 // Passwords: CPasswords. With --json the outcome is printed as
 // {"mac": "...", "result": "done"}.
 //
@@ -42,6 +54,7 @@ class CPasswordCommand {
  private:
   // Runs the check or the lock to its outcome: 0 or the exit status.
   int Check(CCardRequest& request, const std::string& strPassword, std::ostream& err);
+  int Poll(CCardRequest& request, const std::string& strPassword, std::ostream& err);
   int Lock(CCardRequest& request, const std::string& strPassword, std::ostream& err);
 
   const CToolOptions& m_Options;
@@ -49,6 +62,8 @@ class CPasswordCommand {
   const char* const m_pszCommand;
   std::string m_strCard;
   std::string m_strPasswordFile;
+  unsigned m_nPoll;  // seconds of authentication polling; 0: a single check
+  bool m_fLock;      // lock on the way out of the polling
 };
 
 }  // namespace zevotool

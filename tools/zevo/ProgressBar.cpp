@@ -12,7 +12,7 @@ constexpr int kWidth = 40;
 }  // namespace
 
 CProgressBar::CProgressBar(std::ostream& err, bool fShown)
-    : m_Err(err), m_fShown(fShown), m_fDrawn(false), m_nLast(-1) {}
+    : m_Err(err), m_fShown(fShown), m_fDrawn(false), m_nLast(-1), m_nLastSeconds(~0u) {}
 
 CProgressBar::~CProgressBar() { End(); }
 
@@ -26,6 +26,13 @@ void CProgressBar::Show(int nPercent) {
   strPercent.insert(0, 3 - strPercent.size(), ' ');
   m_Err << "\r[" << std::string(nFilled, '#') << std::string(kWidth - nFilled, ' ') << "] "
         << strPercent << "%" << std::flush;
+  m_fDrawn = true;
+}
+
+void CProgressBar::ShowSeconds(const std::string& strText, unsigned nSeconds, unsigned nLimit) {
+  if (!m_fShown || nSeconds == m_nLastSeconds) return;
+  m_nLastSeconds = nSeconds;
+  m_Err << "\r" << strText << ": " << nSeconds << " s of " << nLimit << " s" << std::flush;
   m_fDrawn = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "CardRequest.h"
 #include "CardSummary.h"
+#include "CardWait.h"
 #include "DetailEdit.h"
 #include "Passwords.h"
 #include "ProgressBar.h"
@@ -29,7 +30,8 @@ CSetCommand::CSetCommand(const CToolOptions& options, Mode eMode)
     : m_Options(options),
       m_eMode(eMode),
       m_pszCommand(eMode == SET ? "zevo set" : "zevo reset"),
-      m_fWithIdentity(false) {}
+      m_fWithIdentity(false),
+      m_nWait(0) {}
 
 void CSetCommand::AddTo(CLI::App* pApp) {
   pApp->add_option("CARD", m_strCard, "the card: MAC address, IP address or interface name")
@@ -37,6 +39,8 @@ void CSetCommand::AddTo(CLI::App* pApp) {
   pApp->add_option("--password-file", m_strPasswordFile,
                    "the card's password: the first line of this file (else ZEVO_PASSWORD, else "
                    "a prompt)");
+  pApp->add_option("--wait", m_nWait,
+                   "then wait up to N seconds for the card to answer again, and print it");
   if (m_eMode != SET) return;
   pApp->add_option("PATH=VALUE", m_Assignments,
                    "a setting by its detail path, as zevo detail --json prints it "
@@ -167,16 +171,32 @@ int CSetCommand::Run(std::ostream& out, std::ostream& err) {
   }
   if (nStatus != 0) return nStatus;
   const std::string strMAC = CCardSummary::FromCard(pDetail.get()).m_strMAC;
+  if (!m_Options.IsJson()) {
+    out << strMAC << (m_eMode == SET ? ": written" : ": reset to its factory settings")
+        << "; the card restarts\n"
+        << std::flush;
+  }
+  nStatus = 0;
+  std::unique_ptr<CCardWait> pWait;
+  if (m_nWait > 0) {
+    pWait.reset(new CCardWait(m_Options, m_pszCommand));
+    nStatus = pWait->Run(request.Card(), m_nWait, err);
+    if (!m_Options.IsJson() && nStatus == 0) pWait->Print(out);
+  }
   if (m_Options.IsJson()) {
     nlohmann::ordered_json j;
     j["mac"] = strMAC;
     j["result"] = "done";
-    out << j.dump(2) << "\n";
-  } else {
-    out << strMAC << (m_eMode == SET ? ": written" : ": reset to its factory settings")
-        << "; the card restarts\n";
+    if (pWait != nullptr) {
+      if (nStatus == 0) {
+        j["card"] = pWait->Found().ToJson();
+      } else {
+        j["card"] = nullptr;
+      }
+    }
+    out << j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
   }
-  return 0;
+  return nStatus;
 }
 
 }  // namespace zevotool

@@ -15,6 +15,14 @@
 // terminal (CProgressBar). With --json the outcome is printed as
 // {"mac": "...", "result": "done"}.
 //
+// --wait N (both): after a successful write or reset, waits up to N seconds
+// for the card to answer again (CCardWait, with the record discovery made,
+// so that an enciphering card is polled enciphered) and prints it as
+// `zevo wait` does, after the line of the outcome; with --json one object,
+// {"mac": "...", "result": "done", "card": the card's object, or null when
+// the wait failed}. A failed wait ends with the exit status of `zevo wait`
+// (3 when the time was up), the write having been made.
+//
 // Every value is checked before anything is sent. Exit status: 0 written
 // (or reset); 1 the card refused or failed (a wrong password, a card
 // locked by another, a busy scanner, a failed write: the result is named
@@ -69,6 +77,7 @@ class CSetCommand {
   bool m_fWithIdentity;
   std::string m_strPasswordFile;
   std::string m_strNewPasswordFile;
+  unsigned m_nWait;  // seconds to wait for the card afterwards; 0: no wait
 };
 
 }  // namespace zevotool

@@ -6,9 +6,12 @@
 //   zevo wireless CARD [the options of zevo detail but --group]
 //   zevo set CARD [PATH=VALUE]... [--from FILE] [--with-identity] [--password-file F]
 //                 [--new-password-file F] [the options of zevo probe]
-//   zevo reset CARD [--password-file F] [the options of zevo probe]
-//   zevo check-password CARD [--password-file F] [the options of zevo probe]
+//                 [--wait N]
+//   zevo reset CARD [--password-file F] [--wait N] [the options of zevo probe]
+//   zevo check-password CARD [--password-file F] [--poll SECONDS [--lock]]
+//                 [the options of zevo probe]
 //   zevo lock CARD [--password-file F] [the options of zevo probe]
+//   zevo wait MAC --seconds N [the options of zevo probe]
 //   zevo demo  [--count N] [--subnet N] [-t S] [-r N] [--json] [--trace F]
 //
 // Exit status: 0 success, 1 the card refused or failed (or the library did
@@ -26,6 +29,7 @@
 #include "SetCommand.h"
 #include "TextSafe.h"
 #include "ToolOptions.h"
+#include "WaitCommand.h"
 
 static int RunTool(int argc, char** argv) {
   CLI::App app{"zevo: find printer network cards and read their settings (LANX, SNMP v1)"};
@@ -72,6 +76,13 @@ static int RunTool(int argc, char** argv) {
   lockOptions.AddTo(pLock);
   lock.AddTo(pLock);
 
+  zevotool::CToolOptions waitOptions;
+  zevotool::CWaitCommand wait(waitOptions);
+  CLI::App* pWait =
+      app.add_subcommand("wait", "wait for a card that restarts to answer again, and show it");
+  waitOptions.AddTo(pWait);
+  wait.AddTo(pWait);
+
   zevotool::CToolOptions demoOptions;
   zevotool::CDemoCommand demo(demoOptions);
   CLI::App* pDemo =
@@ -96,6 +107,7 @@ static int RunTool(int argc, char** argv) {
   if (pReset->parsed()) return reset.Run(std::cout, std::cerr);
   if (pCheck->parsed()) return check.Run(std::cout, std::cerr);
   if (pLock->parsed()) return lock.Run(std::cout, std::cerr);
+  if (pWait->parsed()) return wait.Run(std::cout, std::cerr);
   return demo.Run(std::cout, std::cerr);
 }
 
