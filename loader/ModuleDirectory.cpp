@@ -7,7 +7,9 @@ namespace ZEVOSDK {
 const char* DyloDefaultModuleDirectory() {
   const char* env = std::getenv("ZEVO_MODULE_PATH");
   if (env != nullptr && env[0] != '\0') return env;
-  return ZEVO_DEFAULT_MODULE_DIR;
+  // Decided once: the modules' folder does not move while the process runs.
+  static const std::string strDefault = DyloPlatformModuleDirectory();
+  return strDefault.c_str();
 }
 
 }  // namespace ZEVOSDK

@@ -5,8 +5,8 @@
 #
 #   scripts/deps.sh [build|test|mingw|wine|all]    (default: all)
 #
-# all is what scripts/test.sh needs; wine adds Wine to the cross-build for
-# scripts/wine-test.sh.
+# all is what scripts/test.sh needs, Wine included; wine is the cross-build
+# with Wine, for scripts/wine-test.sh.
 set -euo pipefail
 
 want=${1:-all}
@@ -26,7 +26,7 @@ case "$want" in
   mingw) pkgs=("${mingw_pkgs[@]}") ;;
   wine)  pkgs=("${mingw_pkgs[@]}" "${wine_pkgs[@]}") ;;
   test)  pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
-  all)   pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}" "${mingw_pkgs[@]}") ;;
+  all)   pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}" "${mingw_pkgs[@]}" "${wine_pkgs[@]}") ;;
   *) echo "usage: $0 [build|test|mingw|wine|all]" >&2; exit 2 ;;
 esac
 

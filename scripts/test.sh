@@ -3,8 +3,8 @@
 # presets and runs every test in both, checks the installed package, runs
 # short discovery benchmarks (the default preset builds bench/), then
 # cross-builds the Windows libraries, tools and test program with the mingw
-# preset (scripts/wine-test.sh runs those tests under Wine). Exits non-zero on
-# any failure.
+# preset and runs those tests under Wine (scripts/wine-test.sh). Exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,8 +35,6 @@ for preset in default asan; do
   fi
 done
 
-echo "=== mingw: cross-build" >&2
-cmake --preset mingw >/dev/null
-cmake --build --preset mingw -j "$jobs"
+scripts/wine-test.sh
 
 echo "all tests passed" >&2

@@ -2,7 +2,9 @@
 # The Windows test run: installs what is missing, cross-builds the mingw
 # preset (libraries, tools and the test program) and runs every test under
 # Wine, in the build's own prefix (build/mingw/wineprefix, made on the first
-# run). Exits non-zero on any failure.
+# run) and in one Wine session started before the first test and ended after
+# the last (scripts/wine-run.sh --start, --stop). Exits non-zero on any
+# failure.
 #
 #   scripts/wine-test.sh [--fresh]     (--fresh: a new prefix first)
 set -euo pipefail
@@ -23,5 +25,8 @@ if [ "${1:-}" = --fresh ] && [ -n "$prefix" ]; then
 fi
 
 echo "=== mingw: tests under Wine" >&2
-ctest --preset mingw -j "$jobs"
+scripts/wine-run.sh "$prefix" --start
+status=0
+ctest --preset mingw -j "$jobs" || status=$?
 scripts/wine-run.sh "$prefix" --stop
+exit "$status"

@@ -1,0 +1,7 @@
+#include "loader/ModuleDirectory.h"
+
+namespace ZEVOSDK {
+
+std::string DyloPlatformModuleDirectory() { return ZEVO_DEFAULT_MODULE_DIR; }
+
+}  // namespace ZEVOSDK
