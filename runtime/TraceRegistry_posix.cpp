@@ -1,6 +1,7 @@
 #include "runtime/TraceRegistry.h"
 
 #include "runtime/RegistryFile.h"
+#include "util/Environment.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +24,7 @@ struct CTraceRegistry::IMPL {
 
 CTraceRegistry::CTraceRegistry() : m_pImpl(new (std::nothrow) IMPL) {
   if (m_pImpl == nullptr) return;
-  const char* pszPath = std::getenv("ZEVO_REGISTRY");
+  const char* pszPath = CEnvironment::Get("ZEVO_REGISTRY");
   if (pszPath == nullptr || *pszPath == '\0') pszPath = kDefaultRegistryFile;
   m_pImpl->file.LoadFile(pszPath);
 }
