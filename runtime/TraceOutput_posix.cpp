@@ -138,13 +138,24 @@ void CTraceOutput::WriteDebugger(const char* pszText) {
   WriteAll(STDERR_FILENO, pszText, std::strlen(pszText));
 }
 
+// The log file is opened without following a symbolic link in its last
+// component, and without blocking on a FIFO; it is written only when it is
+// a regular file of this process's user, and emptied only after that check,
+// so that a link or file planted in a shared directory is never written
+// through. A new log file is readable by its owner only.
 void CTraceOutput::WriteLogFile(const char* pszPath, BOOL fTruncate, const char* pText,
                                 size_t cbText) {
   if (pszPath == nullptr || *pszPath == '\0') return;
-  int flags = O_RDWR | O_CREAT | O_CLOEXEC | (fTruncate ? O_TRUNC : 0);
-  int fd = open(pszPath, flags, 0644);
+  int fd = open(pszPath, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return;
-  if (lseek(fd, 0, SEEK_END) >= 0) WriteAll(fd, pText, cbText);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    close(fd);
+    return;
+  }
+  if ((!fTruncate || ftruncate(fd, 0) == 0) && lseek(fd, 0, SEEK_END) >= 0) {
+    WriteAll(fd, pText, cbText);
+  }
   close(fd);
 }
 
