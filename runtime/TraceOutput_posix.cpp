@@ -143,20 +143,26 @@ void CTraceOutput::WriteDebugger(const char* pszText) {
 // a regular file of this process's user, and emptied only after that check,
 // so that a link or file planted in a shared directory is never written
 // through. A new log file is readable by its owner only.
+//
+// The writers of one log file, in any process and whatever their
+// environment, take an flock() on the log file itself around the line, and
+// every write appends (O_APPEND), so lines never interleave or overwrite
+// one another.
 void CTraceOutput::WriteLogFile(const char* pszPath, BOOL fTruncate, const char* pText,
                                 size_t cbText) {
   if (pszPath == nullptr || *pszPath == '\0') return;
-  int fd = open(pszPath, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  int fd = open(pszPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return;
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
     close(fd);
     return;
   }
-  if ((!fTruncate || ftruncate(fd, 0) == 0) && lseek(fd, 0, SEEK_END) >= 0) {
-    WriteAll(fd, pText, cbText);
+  int locked;
+  while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
   }
-  close(fd);
+  if (locked == 0 && (!fTruncate || ftruncate(fd, 0) == 0)) WriteAll(fd, pText, cbText);
+  close(fd);  // drops the flock()
 }
 
 void CTraceOutput::WriteEventLog(const char* pszSource, const char* pszText, const void* /*pRaw*/,
