@@ -75,4 +75,19 @@ TEST_F(TraceLogFile, FifoIsNotWritten) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+// Whatever another user leaves in the runtime or temporary directory at
+// the name a lock file would have (here a directory) does not turn this
+// process's trace off.
+TEST_F(TraceLogFile, PlantedLockNameDoesNotTurnTraceOff) {
+  const std::string strLock = m_dir + "/TQ_TRACE-" + std::to_string(geteuid()) + ".lock";
+  ASSERT_EQ(mkdir(strLock.c_str(), 0700), 0);
+  ASSERT_TRUE(SetEnvironment("XDG_RUNTIME_DIR", m_dir.c_str()));
+  ASSERT_TRUE(SetEnvironment("TMPDIR", m_dir.c_str()));
+  WriteRegistry(TraceConfig());
+  ASSERT_EQ(ZEVO_TqInit("default", 0, 0, 0), 1);
+  ZEVO_TRACE("CTest::Write\tline\n");
+  EXPECT_EQ(ReadLog(), "[] CTest::Write\tline\r\n");
+  rmdir(strLock.c_str());
+}
+
 }  // namespace
