@@ -118,10 +118,15 @@ void CTraceOutput::WriteLogFile(const char* pszPath, BOOL fTruncate, const char*
 
 void CTraceOutput::WriteEventLog(const char* pszSource, const char* pszText, const void* /*pRaw*/,
                                  DWORD /*cbRaw*/) {
-  // syslog keeps text only; a dump's bytes are in its text already.
-  openlog(pszSource != nullptr && *pszSource != '\0' ? pszSource : nullptr, LOG_PID, LOG_USER);
-  syslog(LOG_INFO, "%s", pszText != nullptr ? pszText : "");
-  closelog();
+  // syslog keeps text only; a dump's bytes are in its text already. The
+  // ident and facility of the connection are the application's (a library
+  // never calls openlog or closelog), so the source leads the message.
+  const char* pszLine = pszText != nullptr ? pszText : "";
+  if (pszSource != nullptr && *pszSource != '\0') {
+    syslog(LOG_USER | LOG_INFO, "%s: %s", pszSource, pszLine);
+  } else {
+    syslog(LOG_USER | LOG_INFO, "%s", pszLine);
+  }
 }
 
 int CTraceOutput::QueryPlatformFamily() { return kPlatformNT; }
