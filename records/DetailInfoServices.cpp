@@ -16,6 +16,9 @@ namespace ZEVOSDK {
 
 namespace {
 
+// The DateAndTime octets of the year, the least a card clock is built from.
+constexpr DWORD kDateAndTimeYear = 2;
+
 // "PrintMode" bits of 01-0021.
 constexpr BYTE kPrintModeActive = 0x40;
 constexpr BYTE kPrintModeRemote = 0x01;
@@ -26,9 +29,6 @@ constexpr int kNDSContextPart = 256;
 
 // Bit 0x1 of kalTimeSetupSupport: the card reports its supported time range.
 constexpr BYTE kTimeRangeReported = 0x01;
-// DateAndTime octets that make up the calendar time: year (2), month, day,
-// hour, minutes, seconds.
-constexpr DWORD kDateAndTimeCalendar = 7;
 
 const char* RunModeName(NETWARE_RUNMODE e) {
   switch (e) {
@@ -388,9 +388,10 @@ void CDetailInfo::PacketToParamTime(int64_t tNow) {
   if (r.Read(SnmpObject(SNMP_DETAIL_TIME_DATE_AND_TIME), &param)) {
     CopyOctet(t.bDateAndTime, sizeof(t.bDateAndTime), &param);
     r.TraceOctets("Time.bDateAndTime", t.bDateAndTime, sizeof(t.bDateAndTime));
-    if (param.dwLength >= kDateAndTimeCalendar) {
-      DecodeCardClock(tNow);
-    }
+    // The clock is built from what was read: a value shorter than the
+    // calendar's seven octets leaves the missing ones 0, and a later clock
+    // write still adds the card's span. Without its year there is no clock.
+    if (param.dwLength >= kDateAndTimeYear) DecodeCardClock(tNow);
   }
   r.Int(SnmpObject(SNMP_DETAIL_TIME_DIFFERENCE), &t.nTimeDifference, "Time.nTimeDifference");
   if ((t.bTimeSetupSupport & kTimeRangeReported) != 0) {

@@ -245,13 +245,14 @@ void CDetailInfo::DecodeRendezvous(CDetailReader& r) {
   }
   r.Number(LanxField(0x00001305), &d.wSupportPrinterType,
            "TCPIP.Rendezvous.Detail.wSupportPrinterType");
-  BOOL fCodeType =
-      r.Number(LanxField(0x00001306), &d.bNameCodeType, "TCPIP.Rendezvous.Detail.bNameCodeType");
+  // Only a code type other than 0 stops the detail: a reply that ends
+  // before NameCodeType leaves it 0, and the name and printers are read.
+  r.Number(LanxField(0x00001306), &d.bNameCodeType, "TCPIP.Rendezvous.Detail.bNameCodeType");
   if (d.bNameCodeType != 0) {
     std::snprintf(szNote, sizeof(szNote), "not support code type %02X",
                   static_cast<unsigned int>(d.bNameCodeType));
     r.TraceNote(szNote);
-  } else if (fCodeType) {
+  } else {
     r.Text(LanxField(0x00001403), d.cRendezvousName, sizeof(d.cRendezvousName),
            "TCPIP.Rendezvous.Detail.cRendezvousName");
     r.Number(LanxField(0x00001504), &d.bPrinterNum, "TCPIP.Rendezvous.Detail.bPrinterNum");

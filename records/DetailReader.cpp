@@ -172,8 +172,13 @@ void CDetailReader::TraceIPv4(const char* pszPath, DWORD dwValue) {
   TraceValue(pszPath, sz);
 }
 
+// A card's text is escaped: a line feed in a host name must not start a
+// forged trace line.
 void CDetailReader::TraceText(const char* pszPath, const char* pszValue) {
-  ZEVO_TRACE("%s\t%s = \"%s\"\n", m_pszDecoder, pszPath, pszValue);
+  if (ZEVO_TqIsOff()) return;
+  char szValue[ZEVO_TRACE_HEADER_SIZE];
+  ZEVO_TRACE("%s\t%s = \"%s\"\n", m_pszDecoder, pszPath,
+             ZEVO_TraceEscape(pszValue, szValue, sizeof(szValue)));
 }
 
 void CDetailReader::TraceOctets(const char* pszPath, const BYTE* pValue, int nLength) {

@@ -85,8 +85,10 @@ BOOL CRegistryFile::LoadFile(const char* pszPath) {
     std::string text;
     char buf[4096];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof(buf), fp)) > 0) text.append(buf, n);
-    if (!std::ferror(fp)) fOk = Parse(text);
+    while (text.size() <= kMaxFileSize && (n = std::fread(buf, 1, sizeof(buf), fp)) > 0) {
+      text.append(buf, n);
+    }
+    if (!std::ferror(fp) && text.size() <= kMaxFileSize) fOk = Parse(text);
   } catch (const std::exception&) {
     fOk = FALSE;
   }

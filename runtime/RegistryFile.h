@@ -43,8 +43,12 @@ class CRegistryFile {
   // Kinds of a stored value.
   enum VALUE_TYPE { VALUE_STRING, VALUE_DWORD };
 
+  // The largest file LoadFile reads: a configuration is a few kilobytes.
+  static const size_t kMaxFileSize = 64 * 1024;
+
   // Replaces the contents with those of the file at pszPath. FALSE (and no
-  // keys) when the file cannot be read or is not a registry export file.
+  // keys) when the file cannot be read, is longer than kMaxFileSize or is
+  // not a registry export file.
   BOOL LoadFile(const char* pszPath);
 
   // Replaces the contents with those of the text. FALSE (and no keys) when

@@ -373,6 +373,27 @@ int ZEVO_TqIsOff(void) {
   return g_trace.hLock.load() == nullptr || g_trace.fDisabled.load() != 0 ? 1 : 0;
 }
 
+const char* ZEVO_TraceEscape(const char* pszText, char* pszBuf, size_t cbBuf) {
+  if (pszBuf == nullptr || cbBuf == 0) return pszBuf;
+  size_t n = 0;
+  for (const char* p = pszText != nullptr ? pszText : ""; *p != '\0'; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    char szCell[5] = {static_cast<char>(c), '\0'};
+    if (c < 0x20 || c == 0x7F) {
+      std::snprintf(szCell, sizeof(szCell), "\\x%02X", static_cast<unsigned int>(c));
+    } else if (c == '\\') {
+      szCell[1] = '\\';
+      szCell[2] = '\0';
+    }
+    const size_t nCell = std::strlen(szCell);
+    if (n + nCell >= cbBuf) break;  // a cell is never split
+    std::memcpy(pszBuf + n, szCell, nCell);
+    n += nCell;
+  }
+  pszBuf[n] = '\0';
+  return pszBuf;
+}
+
 int ZEVO_Make_Header(char* pszBuf, const char* pszFile, unsigned int nLine) {
   if (pszBuf == nullptr) {
     ReportFault(kMakeHeaderErr);

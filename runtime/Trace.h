@@ -16,6 +16,8 @@
 #include "ZevoExport.h"
 #include "ZevoTypes.h"
 
+#include <stddef.h>
+
 // Trace levels used by the library.
 #define ZEVO_TRACE_LEVEL_LINE 0x80
 #define ZEVO_TRACE_LEVEL_DUMP 0x01
@@ -54,6 +56,13 @@ ZEVOAPI_EXPORT int ZEVO_TqTrace_M(DWORD dwLevel, const char* pszFile, unsigned i
 // Writes a header line and a hex dump of at most 512 bytes of pData.
 ZEVOAPI_EXPORT int __stdcall ZEVO_TqDump(DWORD dwLevel, const char* pszFile, unsigned int nLine,
                                          const void* pData, DWORD dwLength);
+
+// Internal: copies the text pszText into pszBuf (cbBuf bytes, always
+// NUL-terminated, cut when long) with every control character (00-1F, 7F)
+// written as \xNN and a backslash as \\, so that a text from the network
+// (a card's host name, any string it reports) can neither end a trace line
+// nor forge one. Returns pszBuf.
+const char* ZEVO_TraceEscape(const char* pszText, char* pszBuf, size_t cbBuf);
 
 // Internal: builds the header of a trace line (open string, the fields that
 // "SetHeader" selects, close string) into pszBuf, which holds

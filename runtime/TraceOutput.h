@@ -4,8 +4,8 @@
 // the lock, the outputs and the facts about the process.
 //
 //   what              Windows                          POSIX
-//   trace lock        named mutex "TQ_TRACE"           process mutex + flock() on
-//                                                      a lock file "TQ_TRACE.lock"
+//   trace lock        named mutex "TQ_TRACE"           process mutex; the log file
+//                                                      is flock()ed by each writer
 //   debugger output   OutputDebugStringA               standard error
 //   log file          CreateFileA, opened per write    open(2), opened per write
 //   event log         ReportEventA, event 0x40001001   syslog(3), LOG_INFO

@@ -18,60 +18,18 @@ namespace ZEVOSDK {
 
 namespace {
 
-// The trace lock of this process: a mutex for its threads and an flock() on
-// the lock file for the other processes. The kernel drops an flock() when
-// its holder dies, so a crashed process never leaves the lock held.
+// The trace lock of this process: a mutex for its threads. Other processes
+// are kept out of a line where they share something: the log file, which
+// each writer locks itself (WriteLogFile); a debugger line and an event-log
+// entry are each one write. No lock file is kept, so no file in a shared
+// directory, which another user could plant, decides whether the trace
+// runs.
 struct TRACE_LOCK {
   std::mutex mutex;
-  int fd = -1;
-  pid_t pid = 0;  // the process that opened fd (a forked child opens its own)
+  bool fOpen = false;
 };
 
 TRACE_LOCK g_lock;
-
-// The lock file "TQ_TRACE-<uid>.lock" lies in the user's runtime directory,
-// else in /dev/shm, else in the temporary directory. It is one per user, as
-// the Windows mutex is one per session, so that no other account can hold
-// it.
-void LockFilePath(char* pszPath, size_t cbPath) {
-  const char* pszDir = std::getenv("XDG_RUNTIME_DIR");
-  struct stat st;
-  if (pszDir == nullptr || pszDir[0] != '/') {
-    pszDir = (stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm" : nullptr;
-  }
-  if (pszDir == nullptr) pszDir = std::getenv("TMPDIR");
-  if (pszDir == nullptr || pszDir[0] != '/') pszDir = "/tmp";
-  std::snprintf(pszPath, cbPath, "%s/TQ_TRACE-%u.lock", pszDir,
-                static_cast<unsigned int>(geteuid()));
-}
-
-// Opens the lock file; -1 when it cannot be opened or is not a plain file
-// of this user.
-int OpenLockFile() {
-  char szPath[512];
-  LockFilePath(szPath, sizeof(szPath));
-  int fd = open(szPath, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Opens the lock file for this process when it has none of its own (first
-// use, after CloseLock, or in a child made by fork(): the inherited
-// descriptor shares the parent's lock and must not be used). Called with
-// g_lock.mutex held.
-BOOL EnsureLockFile() {
-  pid_t pid = getpid();
-  if (g_lock.fd >= 0 && g_lock.pid == pid) return TRUE;
-  if (g_lock.fd >= 0) close(g_lock.fd);  // the parent's; closing keeps its lock
-  g_lock.fd = OpenLockFile();
-  g_lock.pid = pid;
-  return g_lock.fd >= 0;
-}
 
 void WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
@@ -90,7 +48,8 @@ void WriteAll(int fd, const char* p, size_t n) {
 HANDLE CTraceOutput::CreateLock() {
   try {
     std::lock_guard<std::mutex> guard(g_lock.mutex);
-    return EnsureLockFile() ? static_cast<HANDLE>(&g_lock) : nullptr;
+    g_lock.fOpen = true;
+    return static_cast<HANDLE>(&g_lock);
   } catch (const std::exception&) {
     return nullptr;
   }
@@ -100,8 +59,7 @@ void CTraceOutput::CloseLock(HANDLE hLock) {
   if (hLock != &g_lock) return;
   try {
     std::lock_guard<std::mutex> guard(g_lock.mutex);
-    if (g_lock.fd >= 0) close(g_lock.fd);
-    g_lock.fd = -1;
+    g_lock.fOpen = false;
   } catch (const std::exception&) {
   }
 }
@@ -113,23 +71,16 @@ BOOL CTraceOutput::AcquireLock(HANDLE hLock) {
   } catch (const std::exception&) {
     return FALSE;
   }
-  // A lock closed meanwhile stays closed; a forked child gets its own file.
-  if (g_lock.fd < 0 || !EnsureLockFile()) {
+  // A lock closed meanwhile stays closed.
+  if (!g_lock.fOpen) {
     g_lock.mutex.unlock();
     return FALSE;
-  }
-  while (flock(g_lock.fd, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      g_lock.mutex.unlock();
-      return FALSE;
-    }
   }
   return TRUE;
 }
 
 void CTraceOutput::ReleaseLock(HANDLE hLock) {
   if (hLock != &g_lock) return;
-  if (g_lock.fd >= 0) flock(g_lock.fd, LOCK_UN);
   g_lock.mutex.unlock();
 }
 
@@ -138,22 +89,44 @@ void CTraceOutput::WriteDebugger(const char* pszText) {
   WriteAll(STDERR_FILENO, pszText, std::strlen(pszText));
 }
 
+// The log file is opened without following a symbolic link in its last
+// component, and without blocking on a FIFO; it is written only when it is
+// a regular file of this process's user, and emptied only after that check,
+// so that a link or file planted in a shared directory is never written
+// through. A new log file is readable by its owner only.
+//
+// The writers of one log file, in any process and whatever their
+// environment, take an flock() on the log file itself around the line, and
+// every write appends (O_APPEND), so lines never interleave or overwrite
+// one another.
 void CTraceOutput::WriteLogFile(const char* pszPath, BOOL fTruncate, const char* pText,
                                 size_t cbText) {
   if (pszPath == nullptr || *pszPath == '\0') return;
-  int flags = O_RDWR | O_CREAT | O_CLOEXEC | (fTruncate ? O_TRUNC : 0);
-  int fd = open(pszPath, flags, 0644);
+  int fd = open(pszPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return;
-  if (lseek(fd, 0, SEEK_END) >= 0) WriteAll(fd, pText, cbText);
-  close(fd);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    close(fd);
+    return;
+  }
+  int locked;
+  while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (locked == 0 && (!fTruncate || ftruncate(fd, 0) == 0)) WriteAll(fd, pText, cbText);
+  close(fd);  // drops the flock()
 }
 
 void CTraceOutput::WriteEventLog(const char* pszSource, const char* pszText, const void* /*pRaw*/,
                                  DWORD /*cbRaw*/) {
-  // syslog keeps text only; a dump's bytes are in its text already.
-  openlog(pszSource != nullptr && *pszSource != '\0' ? pszSource : nullptr, LOG_PID, LOG_USER);
-  syslog(LOG_INFO, "%s", pszText != nullptr ? pszText : "");
-  closelog();
+  // syslog keeps text only; a dump's bytes are in its text already. The
+  // ident and facility of the connection are the application's (a library
+  // never calls openlog or closelog), so the source leads the message.
+  const char* pszLine = pszText != nullptr ? pszText : "";
+  if (pszSource != nullptr && *pszSource != '\0') {
+    syslog(LOG_USER | LOG_INFO, "%s: %s", pszSource, pszLine);
+  } else {
+    syslog(LOG_USER | LOG_INFO, "%s", pszLine);
+  }
 }
 
 int CTraceOutput::QueryPlatformFamily() { return kPlatformNT; }

@@ -1,7 +1,15 @@
 #include "runtime/TraceRegistry.h"
 
 #include "runtime/RegistryFile.h"
+#include "runtime/TraceOutput.h"
+#include "util/Environment.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -13,6 +21,48 @@ namespace {
 
 const char kDefaultRegistryFile[] = "/etc/zevo/registry.reg";
 const char kHive[] = "HKEY_LOCAL_MACHINE\\";
+const char kEventSource[] = "ZEVO_API";
+
+// Reads the registry file: a regular file of at most
+// CRegistryFile::kMaxFileSize bytes, opened without blocking (a FIFO or a
+// device never holds up the first CNetAPI::Initialize). Null when read; ""
+// when there is no file (no configuration, nothing to report); otherwise
+// why the file was refused.
+const char* ReadRegistryText(const char* pszPath, std::string* pText) {
+  int fd = open(pszPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? "" : "cannot be opened";
+  const char* pszProblem = nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    pszProblem = "not a regular file";
+  } else if (st.st_size < 0 ||
+             static_cast<unsigned long long>(st.st_size) > CRegistryFile::kMaxFileSize) {
+    pszProblem = "larger than 64 KiB";
+  } else {
+    try {
+      char buf[4096];
+      for (;;) {
+        ssize_t n = read(fd, buf, sizeof(buf));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          pszProblem = "read error";
+          break;
+        }
+        if (n == 0) break;
+        pText->append(buf, static_cast<size_t>(n));
+        if (pText->size() > CRegistryFile::kMaxFileSize) {
+          pszProblem = "larger than 64 KiB";
+          break;
+        }
+      }
+    } catch (const std::exception&) {
+      pszProblem = "out of memory";
+    }
+  }
+  close(fd);
+  if (pszProblem != nullptr) pText->clear();
+  return pszProblem;
+}
 
 }  // namespace
 
@@ -23,9 +73,17 @@ struct CTraceRegistry::IMPL {
 
 CTraceRegistry::CTraceRegistry() : m_pImpl(new (std::nothrow) IMPL) {
   if (m_pImpl == nullptr) return;
-  const char* pszPath = std::getenv("ZEVO_REGISTRY");
+  const char* pszPath = CEnvironment::Get("ZEVO_REGISTRY");
   if (pszPath == nullptr || *pszPath == '\0') pszPath = kDefaultRegistryFile;
-  m_pImpl->file.LoadFile(pszPath);
+  std::string text;
+  const char* pszProblem = ReadRegistryText(pszPath, &text);
+  if (pszProblem == nullptr) {
+    m_pImpl->file.Parse(text);
+  } else if (*pszProblem != '\0') {
+    char szLine[512];
+    std::snprintf(szLine, sizeof(szLine), "registry file %s not read: %s", pszPath, pszProblem);
+    CTraceOutput::WriteEventLog(kEventSource, szLine, nullptr, 0);
+  }
 }
 
 CTraceRegistry::~CTraceRegistry() { delete m_pImpl; }

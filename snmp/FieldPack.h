@@ -175,8 +175,8 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   // children stay.
   void Clear();
 
-  // A secret element (a community name) has its value octets shown as 00 in
-  // DebugPrint; the encoding is not affected.
+  // A secret element (a community name) shows neither its value nor its
+  // length in DebugPrint ("*: ........"); the encoding is not affected.
   void SetSecret(BOOL fSecret) { m_fSecret = fSecret; }
   BOOL IsSecret() const { return m_fSecret; }
 

@@ -191,4 +191,25 @@ TEST_F(DetailTrace, OneLinePerFieldWithoutSecrets) {
   }
 }
 
+// A card's host name that holds a line feed and a header of its own stays
+// one line, its control characters escaped.
+TEST_F(DetailTrace, CardTextCannotForgeALine) {
+  WriteRegistry(TraceConfig());
+  ASSERT_EQ(ZEVO_TqInit("default", 0, 0, 0), 1);
+  {
+    DetailCard card;
+    card.Add(ReplyData(0, 0x0011)
+                 .Num(0x00001104, 1)
+                 .Text(0x00001106, "host\r\n[] CNetAPI::Forged\tline\\x0A\x1B"));
+    card.Decode();
+  }
+  ZEVO_TqTerm();
+  std::string log = ReadLog();
+  EXPECT_NE(log.find("CDetailInfo::PacketToParamTCPIP\tTCPIP.DNS.cHostName = "
+                     "\"host\\x0D\\x0A[] CNetAPI::Forged\\x09line\\\\x0A\\x1B\"\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("\r\n[] CNetAPI::Forged"), std::string::npos);
+}
+
 }  // namespace

@@ -189,7 +189,8 @@ TEST(DetailJson, TextLines) {
            "TCPIP.DNS.DNSServer.dwDNSServer[0] = \"10.0.0.1\"\n",
            "TCPIP.DNS.DNSServer.dwDNSServer[2] = \"10.0.0.2\"\n",
            "Network.Basic802_11g.ESSIDTable[1].ESSID = \"sim-wlan\"\n",
-           // Unsupported groups and sub-blocks show only their flag.
+           // Unsupported groups and sub-blocks that hold nothing else show
+           // only their flag.
            "TCPIP.Rendezvous.IsSupportGroup = false\n",
            "Information.Basic.Location.IsSupport = false\n",
            "Network.Basic802_11b.IsSupportGroup = false\n",
@@ -211,6 +212,35 @@ TEST(DetailJson, TextLines) {
   std::ostringstream one;
   ASSERT_TRUE(CDetailJson::ToText(p, {"tcpip.basic.dwipaddress"}, false, one, nullptr));
   EXPECT_EQ(one.str(), "TCPIP.Basic.dwIPAddress = \"192.168.0.10\"\n");
+}
+
+// Members the decoders fill below a support flag that is false (the 802.3
+// fields after bNICPhysicalSetup, the DNS server block's flags) are shown as
+// in the JSON form; the empty rest of such a block is left out.
+TEST(DetailJson, TextLinesShowFieldsBelowAFalseFlag) {
+  DETAIL_PARAM p = SampleTree();
+  p.Network.Basic802_3.IsSupportGroup = FALSE;
+  p.Network.Basic802_3.bNICPhysicalSetup = 0x02;
+  p.Network.Basic802_3.dwNICSupportPhysical[0] = 100;
+  p.TCPIP.DNS.DNSServer.IsSupport = FALSE;
+  p.TCPIP.DNS.DNSServer.bGetDNSServer = 1;
+  p.TCPIP.DNS.DNSServer.bSupportDNSSeverList = 0;
+  std::ostringstream out;
+  ASSERT_TRUE(CDetailJson::ToText(p, {}, false, out, nullptr));
+  const std::string s = out.str();
+  for (const char* pszLine : {
+           "Network.Basic802_3.IsSupportGroup = false\n",
+           "Network.Basic802_3.bNICPhysicalSetup = 2\n",
+           "Network.Basic802_3.dwNICSupportPhysical[0] = 100\n",
+           "TCPIP.DNS.DNSServer.IsSupport = false\n",
+           "TCPIP.DNS.DNSServer.bGetDNSServer = 1\n",
+       }) {
+    EXPECT_NE(s.find(pszLine), std::string::npos) << pszLine << "\n" << s;
+  }
+  for (const char* pszAbsent :
+       {"Network.Basic802_3.bNICAutoPhysical", "TCPIP.DNS.DNSServer.bSupportDNSSeverList"}) {
+    EXPECT_EQ(s.find(pszAbsent), std::string::npos) << pszAbsent;
+  }
 }
 
 // Texts are bytes from the card: the JSON form is valid UTF-8 (the strict

@@ -302,6 +302,18 @@ TEST(DetailTime, WithoutTheSetupObjectTheGroupStaysEmpty) {
   EXPECT_EQ(card.Detail().GetTimeSpan(), 0);
 }
 
+// A DateAndTime that ends before its seconds still sets the card's clock,
+// the seconds taken as 0.
+TEST(DetailTime, ShortDateAndTimeSetsTheClock) {
+  DetailCard card;
+  card.Object(SNMP_DETAIL_TIME_SETUP_SUPPORT, Bytes{0x00})
+      .Object(SNMP_DETAIL_TIME_DATE_AND_TIME, Bytes{0x07, 0xD5, 3, 1, 10, 0});
+  card.Detail().PacketToParamTime(LocalTime(2005, 3, 1, 10, 0, 30));
+  EXPECT_EQ(card.Param().Time.bDateAndTime[4], 10);
+  EXPECT_EQ(card.Detail().GetNIFTime(), LocalTime(2005, 3, 1, 10, 0, 0));
+  EXPECT_EQ(card.Detail().GetTimeSpan(), -30);
+}
+
 // Supported, but no DateAndTime: there is no card clock, so no span.
 TEST(DetailTime, SupportWithoutDateAndTime) {
   DetailCard card;

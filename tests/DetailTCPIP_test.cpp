@@ -213,6 +213,23 @@ const TCPIPCase kTCPIPCases[] = {
        EXPECT_STREQ(t.Rendezvous.Detail.cRendezvousName, "");
        EXPECT_EQ(t.Rendezvous.Detail.bPrinterNum, 0);
      }},
+    // A 00-0013 reply that ends before NameCodeType: the code type stays
+    // 0, so the name and the printers are read.
+    {"RendezvousReplyWithoutCodeType",
+     '4',
+     {{RendezvousReply(2, 0).Length(10), TRUE},
+      {RendezvousNameReply(), TRUE},
+      {RendezvousPrinterReply(), TRUE}},
+     [](const DETAIL_TCPIP& t) {
+       EXPECT_TRUE(t.Rendezvous.IsSupportGroup);
+       EXPECT_EQ(t.Rendezvous.Detail.bMaxPrinter, 2);
+       EXPECT_EQ(t.Rendezvous.Detail.wSupportPrinterType, 0x0102);
+       EXPECT_EQ(t.Rendezvous.Detail.bNameCodeType, 0);
+       EXPECT_STREQ(t.Rendezvous.Detail.cRendezvousName, "Front Desk");
+       EXPECT_EQ(t.Rendezvous.Detail.bPrinterNum, 2);
+       EXPECT_STREQ(t.Rendezvous.Detail.PrinterName[1].cPrinterName, "Ink");
+       EXPECT_TRUE(t.Rendezvous.Detail.IsSupport);
+     }},
     {"RendezvousRepliesOfAnOlderCard",
      '3',
      {{RendezvousReply(1, 0), TRUE}, {RendezvousNameReply(), TRUE}},

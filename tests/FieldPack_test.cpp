@@ -304,8 +304,11 @@ TEST(FieldPackTest, DebugLines) {
       {0x02, Hex("05"), 1, FALSE, "01-02: (02)INTEGER         1: 05 "},
       {0x04, zevotest::Text("quill"), 5, FALSE, "01-02: (04)OCTETSTR        5: quill"},
       {0x04, Hex("41 00 7F 20 7E"), 5, FALSE, "01-02: (04)OCTETSTR        5: A.. ~"},
-      {0x04, zevotest::Text("quill"), 5, TRUE, "01-02: (04)OCTETSTR        5: ....."},
-      {0x02, Hex("12 34"), 2, TRUE, "01-02: (02)INTEGER         2: 00 00 "},
+      // A secret of any length shows the same mask.
+      {0x04, zevotest::Text("quill"), 5, TRUE, "01-02: (04)OCTETSTR        *: ........"},
+      {0x04, zevotest::Text("a-longer-community"), 18, TRUE,
+       "01-02: (04)OCTETSTR        *: ........"},
+      {0x02, Hex("12 34"), 2, TRUE, "01-02: (02)INTEGER         *: ........"},
       {0x06, Hex("2B 06"), 2, FALSE, "01-02: (06)OBJECTID        2: 2B 06 "},
       {0x05, Bytes(), 0, FALSE, "01-02: (05)NULL            0: "},
       {0x41, Hex("00 01"), 2, FALSE, "01-02: (41)unknown         2: 00 01 "},

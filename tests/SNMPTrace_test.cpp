@@ -54,7 +54,7 @@ TEST_F(SNMPTrace, BuiltGetRequestIsDumpedElementByElement) {
       "SNMPPacket::MakeSendPacket",
       "FieldPack::DebugPrint\t00-00: (30)SEQUENCE       37: ",
       "FieldPack::DebugPrint\t01-00: (02)INTEGER         1: 00 ",
-      "FieldPack::DebugPrint\t01-01: (04)OCTETSTR        5: .....",
+      "FieldPack::DebugPrint\t01-01: (04)OCTETSTR        *: ........",
       "FieldPack::DebugPrint\t01-02: (A0)GET            25: ",
       "FieldPack::DebugPrint\t02-00: (02)INTEGER         1: 01 ",
       "FieldPack::DebugPrint\t02-01: (02)INTEGER         1: 00 ",
@@ -77,10 +77,9 @@ TEST_F(SNMPTrace, CommunityValuesAreMaskedInBothDirections) {
                                         secret.data(), static_cast<int>(secret.size())));
   ASSERT_EQ(1, request.MakeSendPacket());
 
-  Bytes list = Tlv(0x30, Cat({Tlv(0x30, Cat({Tlv(0x06, Hex(kTrapIPCommunity1)),
-                                            Tlv(0x04, Text("trapcomm"))})),
-                             Tlv(0x30, Cat({Tlv(0x06, Hex(kSysLocation)),
-                                            Tlv(0x04, Text("Room 4"))}))}));
+  Bytes list = Tlv(
+      0x30, Cat({Tlv(0x30, Cat({Tlv(0x06, Hex(kTrapIPCommunity1)), Tlv(0x04, Text("trapcomm"))})),
+                 Tlv(0x30, Cat({Tlv(0x06, Hex(kSysLocation)), Tlv(0x04, Text("Room 4"))}))}));
   Bytes reply = Tlv(0x30, Cat({Hex("02 01 00"), Tlv(0x04, Text("quill")),
                                Tlv(0xA2, Cat({Hex("02 01 02 02 01 00 02 01 00"), list}))}));
   SNMPPacket parsed(reply.data(), static_cast<int>(reply.size()));
@@ -90,8 +89,10 @@ TEST_F(SNMPTrace, CommunityValuesAreMaskedInBothDirections) {
   for (const char* pszSecret : {"quill", "s3cret", "trapcomm"}) {
     EXPECT_EQ(std::string::npos, log.find(pszSecret)) << pszSecret;
   }
-  EXPECT_NE(std::string::npos, log.find("(04)OCTETSTR        6: ......"));
-  EXPECT_NE(std::string::npos, log.find("(04)OCTETSTR        8: ........"));
+  // Communities of 6 and 8 octets: the same mask, no length.
+  EXPECT_EQ(std::string::npos, log.find("(04)OCTETSTR        6: ......"));
+  EXPECT_EQ(std::string::npos, log.find("(04)OCTETSTR        8: ........"));
+  EXPECT_NE(std::string::npos, log.find("(04)OCTETSTR        *: ........"));
   EXPECT_NE(std::string::npos, log.find("(04)OCTETSTR        6: Room 4"));
 
   // The octets on the wire are not affected.

@@ -393,4 +393,29 @@ TEST_F(TraceDump, SixHundredBytesShowsFiveHundredTwelve) {
   EXPECT_EQ(rows.substr(2 * 78 + 60, 16), " !\"#$%&'()*+,-./");
 }
 
+// Texts from the network in a trace line: control characters and the
+// backslash escaped, other bytes (UTF-8 names) kept, a cut never splitting
+// an escape.
+TEST(TraceEscape, ControlCharactersAndBackslash) {
+  struct Case {
+    const char* pszIn;
+    size_t cbBuf;
+    const char* pszOut;
+  } cases[] = {
+      {"host", 16, "host"},
+      {"a\nb\rc\td", 32, "a\\x0Ab\\x0Dc\\x09d"},
+      {"\x1B[2J\x7F", 32, "\\x1B[2J\\x7F"},
+      {"C:\\x", 16, "C:\\\\x"},
+      {"caf\xC3\xA9", 16, "caf\xC3\xA9"},
+      {"ab\n", 6, "ab"},  // "ab\x0A" needs 7 bytes
+      {"", 4, ""},
+      {nullptr, 4, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pszOut);
+    char szBuf[32];
+    EXPECT_STREQ(ZEVO_TraceEscape(c.pszIn, szBuf, c.cbBuf), c.pszOut);
+  }
+}
+
 }  // namespace

@@ -294,6 +294,44 @@ TEST(UDPNetSubNamespace, TheGuardRefusesDestinationsOutsideLoopback) {
   EXPECT_EQ(nStatus, 0);
 }
 
+// A second address on the namespace's own loopback interface plays a host
+// of the LAN: under the guard its datagram is dropped, while one from
+// 127.0.0.0/8 is delivered.
+TEST(UDPNetSubNamespace, TheGuardDropsDatagramsFromOutsideLoopback) {
+  int nStatus = RunInNewNetNamespace(true, []() {
+    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    ifreq ifr;
+    std::memset(&ifr, 0, sizeof ifr);
+    std::strcpy(ifr.ifr_name, "lo:1");
+    sockaddr_in lan = MakeSockaddr("192.0.2.1", 0);
+    std::memcpy(&ifr.ifr_addr, &lan, sizeof lan);
+    CHILD_CHECK(s >= 0 && ioctl(s, SIOCSIFADDR, &ifr) == 0);
+    close(s);
+    CUDPBroadcastConfig::SetLoopbackOnly(TRUE);
+    CHILD_CHECK(CUDPBroadcastConfig::SetList("127.0.0.1"));
+    CUDPNetSub netsub;
+    CHILD_CHECK(netsub.Create(0));
+    RecordingEngine engine;
+    LoopbackPeer outsider;
+    CHILD_CHECK(outsider.Bind("192.0.2.1", 0));
+    LoopbackPeer card;
+    CHILD_CHECK(card.Bind("127.0.0.2", 0));
+    _NODEADDR request = {};
+    netsub.SetAddress("127.0.0.2", card.Port(), &request, sizeof request);
+    CHILD_CHECK(netsub.SendTo(&engine, &request, reinterpret_cast<const BYTE*>("q"), 1) == 1);
+    const sockaddr_in to = MakeSockaddr("127.0.0.1", netsub.GetLocalPort());
+    CHILD_CHECK(outsider.SendTo(to, "forged"));
+    CHILD_CHECK(card.SendTo(to, "reply"));
+    CHILD_CHECK(engine.WaitForReplies(1));
+    CHILD_CHECK(engine.m_Replies.size() == 1 && engine.m_Replies[0].strData == "reply");
+    CHILD_CHECK(netsub.GetCounters().dwRefusedFrom == 1);
+    CHILD_CHECK(netsub.GetCounters().dwReceived == 1);
+    return 0;
+  });
+  if (nStatus < 0) GTEST_SKIP() << "no network namespaces here";
+  EXPECT_EQ(nStatus, 0);
+}
+
 TEST(UDPNetSubNamespace, LocalMeansEveryBroadcastInterfaceWithLoopback) {
   for (bool fLoopbackUp : {true, false}) {
     SCOPED_TRACE(fLoopbackUp ? "loopback up" : "loopback down");

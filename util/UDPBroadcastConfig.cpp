@@ -5,6 +5,7 @@
 #include <mutex>
 #include <new>
 
+#include "util/Environment.h"
 #include "util/IPv4Address.h"
 
 namespace ZEVOSDK {
@@ -68,7 +69,7 @@ bool ParseItem(const char* p, size_t n, CUDPBroadcastConfig::Entry* pEntry) {
 }
 
 bool EnvironmentFlag(const char* pszName) {
-  const char* pszValue = std::getenv(pszName);
+  const char* pszValue = CEnvironment::Get(pszName);
   return pszValue != nullptr && pszValue[0] != '\0' && std::strcmp(pszValue, "0") != 0;
 }
 
@@ -127,7 +128,7 @@ std::string CUDPBroadcastConfig::GetList() {
     std::lock_guard<std::mutex> lock(settings.mutex);
     if (settings.fListSet) return settings.strList;
   }
-  const char* pszEnv = std::getenv(kListVariable);
+  const char* pszEnv = CEnvironment::Get(kListVariable);
   if (pszEnv != nullptr && pszEnv[0] != '\0') return pszEnv;
   return kDefaultList;
 }

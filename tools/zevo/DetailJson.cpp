@@ -40,6 +40,15 @@ std::string Dump(const json& value) {
 void TextLines(const BYTE* p, const DETAIL_MEMBER& m, const std::string& strPath, bool fShowSecrets,
                std::ostream& out);
 
+// TRUE when every element of the member at p is all zero.
+bool IsEmptyMember(const BYTE* p, const DETAIL_MEMBER& m) {
+  const size_t nCount = m.nCount == 0 ? 1 : m.nCount;
+  for (size_t i = 0; i < nCount; ++i) {
+    if (!CDetailFields::IsZero(p + i * m.nSize, m)) return false;
+  }
+  return true;
+}
+
 // The lines of one element (a whole structure, or a value).
 void TextElement(const BYTE* p, const DETAIL_MEMBER& m, const std::string& strPath,
                  bool fShowSecrets, std::ostream& out) {
@@ -51,13 +60,15 @@ void TextElement(const BYTE* p, const DETAIL_MEMBER& m, const std::string& strPa
     out << strPath << " = " << Dump(CDetailJson::Element(p, m, fShowSecrets)) << '\n';
     return;
   }
+  // Below a support flag that is false the decoders still fill some
+  // members: the lines show the flag and every member that holds
+  // something, as the JSON form does, and leave out the empty rest.
   const DETAIL_MEMBER* pFlag = SupportFlag(m);
-  if (pFlag && CDetailFields::ReadUnsigned(p + pFlag->nOffset, *pFlag) == 0) {
-    out << strPath << '.' << pFlag->pszName << " = false\n";
-    return;
-  }
+  const bool fUnsupported = pFlag && CDetailFields::ReadUnsigned(p + pFlag->nOffset, *pFlag) == 0;
   for (const DETAIL_MEMBER& child : m) {
-    TextLines(p + child.nOffset, child, strPath + "." + child.pszName, fShowSecrets, out);
+    const BYTE* pChild = p + child.nOffset;
+    if (fUnsupported && &child != pFlag && IsEmptyMember(pChild, child)) continue;
+    TextLines(pChild, child, strPath + "." + child.pszName, fShowSecrets, out);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ToolPlatform.h"
+#include "util/Environment.h"
 
 namespace zevotool {
 
@@ -32,7 +33,7 @@ bool CPasswords::FirstLine(const std::string& strFile, const char* pszOption, st
 bool CPasswords::Current(const std::string& strFile, const std::string& strCard, std::string* pOut,
                          std::string* pError) {
   if (!strFile.empty()) return FirstLine(strFile, "--password-file", pOut, pError);
-  if (const char* psz = std::getenv("ZEVO_PASSWORD")) {
+  if (const char* psz = ZEVOSDK::CEnvironment::Get("ZEVO_PASSWORD")) {
     *pOut = psz;
     return true;
   }
@@ -47,7 +48,7 @@ bool CPasswords::Current(const std::string& strFile, const std::string& strCard,
 bool CPasswords::New(const std::string& strFile, const std::string& strCurrent, std::string* pOut,
                      std::string* pError) {
   if (!strFile.empty()) return FirstLine(strFile, "--new-password-file", pOut, pError);
-  if (const char* psz = std::getenv("ZEVO_NEW_PASSWORD")) {
+  if (const char* psz = ZEVOSDK::CEnvironment::Get("ZEVO_NEW_PASSWORD")) {
     *pOut = psz;
     return true;
   }

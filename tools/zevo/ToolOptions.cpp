@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ToolPlatform.h"
+#include "util/Environment.h"
 #include "util/IPv4Address.h"
 #include "util/UDPBroadcastConfig.h"
 #include "util/ZEVOOption.h"
@@ -82,7 +83,7 @@ bool CToolOptions::Apply(ZEVOSDK::CZEVOOption* pOption, std::string* pError) con
 
   // The transport modules are found next to the tool when it runs from a
   // build tree, unless ZEVO_MODULE_PATH says otherwise.
-  if (std::getenv("ZEVO_MODULE_PATH") == nullptr) {
+  if (ZEVOSDK::CEnvironment::Get("ZEVO_MODULE_PATH") == nullptr) {
     const std::string strDir = CToolPlatform::BuildTreeModuleDirectory();
     if (!strDir.empty() && !pOption->SetLibraryPath(strDir.c_str())) {
       *pError = "module directory path too long";

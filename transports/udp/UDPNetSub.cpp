@@ -245,6 +245,16 @@ void CUDPNetSub::OnReadable() {
       ZEVO_TRACE("CUDPNetSub::OnReceive\trecvfrom error %d\n", nError);
       return;
     }
+    // Under the loopback-only guard the endpoint hears only 127.0.0.0/8:
+    // it is bound to every address, and a host on the LAN must not inject
+    // replies into a test or a demo.
+    if (CUDPBroadcastConfig::IsLoopbackOnly() && !CIPv4Address::IsLoopback(bFrom)) {
+      ++m_Counters.dwRefusedFrom;
+      char szAddress[CIPv4Address::kTextSize];
+      ZEVO_TRACE("CUDPNetSub::OnReceive\tloopback only, %d bytes from %s dropped\n", nLen,
+                 CIPv4Address::Format(bFrom, szAddress, sizeof szAddress));
+      continue;
+    }
     CWinSockSuper* pTarget = m_pTarget;
     if (pTarget == nullptr) {
       ++m_Counters.dwDropped;

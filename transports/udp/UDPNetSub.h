@@ -58,11 +58,12 @@ class CUDPNetSub final : public INetSub {
 
   // What the endpoint did, for tests and diagnostics.
   struct COUNTERS {
-    DWORD dwSent;      // datagrams the system took
-    DWORD dwFailed;    // datagrams the system refused (traced)
-    DWORD dwRefused;   // destinations the loopback-only guard refused (traced)
-    DWORD dwReceived;  // datagrams handed to a target
-    DWORD dwDropped;   // datagrams read with no target
+    DWORD dwSent;         // datagrams the system took
+    DWORD dwFailed;       // datagrams the system refused (traced)
+    DWORD dwRefused;      // destinations the loopback-only guard refused (traced)
+    DWORD dwReceived;     // datagrams handed to a target
+    DWORD dwDropped;      // datagrams read with no target
+    DWORD dwRefusedFrom;  // datagrams from outside loopback the guard dropped (traced)
   };
 
   CUDPNetSub();
