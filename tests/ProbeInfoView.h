@@ -51,6 +51,7 @@ class ProbeInfoView : public ZEVOSDK::CProbeInfo {
 
   using CProbeInfo::m_bDisposed;
   using CProbeInfo::m_bReplica;
+  using CProbeInfo::m_bSupportMIB;
   using CProbeInfo::m_MIBObjList;
   using CProbeInfo::m_PacketList;
   using CProbeInfo::m_pNetSub;
