@@ -9,6 +9,7 @@
 //   zevo reset CARD [--password-file F] [the options of zevo probe]
 //   zevo check-password CARD [--password-file F] [the options of zevo probe]
 //   zevo lock CARD [--password-file F] [the options of zevo probe]
+//   zevo versions CARD [the options of zevo probe]
 //   zevo demo  [--count N] [--subnet N] [-t S] [-r N] [--json] [--trace F]
 //
 // Exit status: 0 success, 1 the card refused or failed (or the library did
@@ -26,6 +27,7 @@
 #include "SetCommand.h"
 #include "TextSafe.h"
 #include "ToolOptions.h"
+#include "VersionsCommand.h"
 
 static int RunTool(int argc, char** argv) {
   CLI::App app{"zevo: find printer network cards and read their settings (LANX, SNMP v1)"};
@@ -72,6 +74,13 @@ static int RunTool(int argc, char** argv) {
   lockOptions.AddTo(pLock);
   lock.AddTo(pLock);
 
+  zevotool::CToolOptions versionsOptions;
+  zevotool::CVersionsCommand versions(versionsOptions);
+  CLI::App* pVersions =
+      app.add_subcommand("versions", "print the firmware version tree of one card");
+  versionsOptions.AddTo(pVersions);
+  versions.AddTo(pVersions);
+
   zevotool::CToolOptions demoOptions;
   zevotool::CDemoCommand demo(demoOptions);
   CLI::App* pDemo =
@@ -96,6 +105,7 @@ static int RunTool(int argc, char** argv) {
   if (pReset->parsed()) return reset.Run(std::cout, std::cerr);
   if (pCheck->parsed()) return check.Run(std::cout, std::cerr);
   if (pLock->parsed()) return lock.Run(std::cout, std::cerr);
+  if (pVersions->parsed()) return versions.Run(std::cout, std::cerr);
   return demo.Run(std::cout, std::cerr);
 }
 
