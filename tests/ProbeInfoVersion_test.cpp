@@ -39,7 +39,7 @@ class VersionRecord {
     p->dwObjectID = dwID;
     p->dwTableIndex = static_cast<DWORD>(nIndex);
     p->dwValueLength = static_cast<DWORD>(value.size());
-    std::memcpy(p->bValue, value.data(), value.size());
+    if (!value.empty()) std::memcpy(p->bValue, value.data(), value.size());
     ASSERT_TRUE(m_Record.m_MIBObjList.Append(p.get()));
     p.release();
   }

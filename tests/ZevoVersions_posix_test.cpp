@@ -131,6 +131,25 @@ INSTANTIATE_TEST_SUITE_P(Tables, ZevoVersionsSimTest,
                            return std::string(info.param.pszTables);
                          });
 
+// An agent whose print-server description column never ends: the walk is
+// cut, the rows that have a number make the tree, the rest is left out.
+TEST(ZevoVersions, DescriptionColumnThatNeverEnds) {
+  SIM_FLEET_CONFIG cfg;
+  SIM_CARD_DESC d = MIBCard(0);
+  d.faults.fEndlessWalk = true;
+  cfg.cards.push_back(d);
+  CSimFleet fleet(cfg);
+  std::string err;
+  ASSERT_TRUE(fleet.Start(&err)) << err;
+  if (!fleet.SnmpUnavailable().empty()) GTEST_SKIP() << fleet.SnmpUnavailable();
+  const ToolRun r = Tool("versions " + CSimValue::MACText(d.bMAC) + " --json -t 2 -r 1 -c " +
+                         d.strCommunity + " --broadcast " + fleet.BroadcastAddress());
+  ASSERT_EQ(r.nStatus, 0) << r.strOut;
+  const ordered_json j = ordered_json::parse(r.strOut, nullptr, false);
+  ASSERT_TRUE(j.is_object() && j.contains("components")) << r.strOut;
+  EXPECT_EQ(Shape(j["components"]), "pA1vm pA2v sP1v{sA2v sA3v}") << r.strOut;
+}
+
 // A card without the MIB reports no versions: exit status 1.
 TEST(ZevoVersions, CardWithoutVersionTables) {
   SIM_FLEET_CONFIG cfg;
