@@ -78,10 +78,12 @@ CNIF::~CNIF() {
 void CNIF::UpdateProbeInfo(CProbeInfo* pProbeInfo, int bUpdate) {
   CCSLock lock(m_cs);
   CProbeInfo* pOld = m_pProbeInfo;
-  ZEVO_TRACE("UpdateProbeInfo::UpdateProbeInfo\told %08X, new %08X, probed %08X\n",
-             pOld != nullptr ? pOld->GetProtocolType()->GetProtocolType() : 0u,
-             pProbeInfo != nullptr ? pProbeInfo->GetProtocolType()->GetProtocolType() : 0u,
-             m_dwProbedProtocol);
+  ZEVO_TRACE(
+      "UpdateProbeInfo::UpdateProbeInfo\told %08X, new %08X, probed %08X\n",
+      static_cast<unsigned>(pOld != nullptr ? pOld->GetProtocolType()->GetProtocolType() : 0),
+      static_cast<unsigned>(pProbeInfo != nullptr ? pProbeInfo->GetProtocolType()->GetProtocolType()
+                                                  : 0),
+      static_cast<unsigned>(m_dwProbedProtocol));
   ZEVO_TRACE("UpdateProbeInfo::UpdateProbeInfo\tUSE_OPTION_PRIORITY\n");
   if (pProbeInfo == nullptr) return;
   const DWORD dwOld = pOld != nullptr ? pOld->GetProtocolType()->GetPriority() : 0;
