@@ -242,6 +242,7 @@ TEST(VersionInfo, ReplicasCopyEverything) {
 
   CVersionInfoRoot copy(&root);
   EXPECT_EQ(TreeText(&copy), strTree);
+  copy.Dump();  // every field of every component to the trace
   CVersionInfoPackage* pCopied = dynamic_cast<CVersionInfoPackage*>(copy.GetComponents()[0]);
   ASSERT_NE(pCopied, nullptr);
   EXPECT_NE(pCopied, root.GetComponents()[0]);
