@@ -207,7 +207,7 @@ bool CSimSnmpMib::ParseDateAndTime(const std::vector<BYTE>& v, int nDifference, 
 }
 
 void CSimSnmpMib::Defaults(const SIM_CARD_DESC& d) {
-  const std::string sys = kSystem, dev = kDevice, prt = kPrinterVersion, kal = kCard;
+  const std::string sys = kSystem, dev = kDevice, kal = kCard;
   m_objects.clear();
   // The settings both sides keep. The card's name, contact and location are
   // its LANX identity fields; they exist whenever the card holds them.
@@ -229,37 +229,7 @@ void CSimSnmpMib::Defaults(const SIM_CARD_DESC& d) {
   m_objects[Oid(dev + ".1." + std::to_string(nDevice))] = Integer(nDevice);
   m_objects[Oid(dev + ".2." + std::to_string(nDevice))] = Ident("1.3.6.1.2.1.25.3.1.4");
 
-  // The printer's version table: number, description, updateable,
-  // attribute, package component index, relational index.
-  const struct {
-    std::string number, description;
-    BYTE bAttribute;
-  } printer[] = {{VersionText(d.wVersionF), "Firmware", 0x41}, {"1.00", "Engine", 0x01}};
-  for (unsigned long i = 0; i < 2; ++i) {
-    const std::string n = "." + std::to_string(i + 1);
-    m_objects[Oid(prt + ".2" + n)] = Text(printer[i].number);
-    m_objects[Oid(prt + ".3" + n)] = Text(printer[i].description);
-    m_objects[Oid(prt + ".4" + n)] = Integer(1);
-    m_objects[Oid(prt + ".5" + n)] = Octets({printer[i].bAttribute});
-    m_objects[Oid(prt + ".6" + n)] = Text("");
-    m_objects[Oid(prt + ".7" + n)] = Text("");
-  }
-  // The print server's: a package of the network firmware and the boot
-  // program, and those two.
-  const struct {
-    std::string number, description, package, relational;
-    BYTE bAttribute;
-  } card[] = {{VersionText(d.wVersionF), "Firmware", "2,3", "", 0x51},
-              {VersionText(d.wVersionF), "Network", "", "1", 0x03},
-              {VersionText(d.wVersionH), "Boot", "", "1", 0x03}};
-  for (unsigned long i = 0; i < 3; ++i) {
-    const std::string n = "." + std::to_string(i + 1);
-    m_objects[Oid(kal + ".21.1.1.2" + n)] = Text(card[i].number);
-    m_objects[Oid(kal + ".21.1.1.3" + n)] = Text(card[i].description);
-    m_objects[Oid(kal + ".21.1.1.5" + n)] = Octets({card[i].bAttribute});
-    m_objects[Oid(kal + ".21.1.1.6" + n)] = Text(card[i].package);
-    m_objects[Oid(kal + ".21.1.1.7" + n)] = Text(card[i].relational);
-  }
+  AddVersionTables(d, nDevice);
 
   // Settings of the SNMP side alone. Community names of 1 to 32
   // characters (a card keeps 32).
@@ -311,6 +281,66 @@ void CSimSnmpMib::Defaults(const SIM_CARD_DESC& d) {
   m_objects[Oid(kal + ".13.1.1.2.1")] = Switch(0);
   m_objects[Oid(kal + ".13.1.1.3.1")] = Text("", true);
   m_objects[Oid(kal + ".13.1.1.4.1")] = Integer(3600, true, 0, INT32_MAX);
+}
+
+void CSimSnmpMib::AddVersionTables(const SIM_CARD_DESC& d, unsigned long nNetworkDevice) {
+  // One row: number, description, attribute (-1: the old format's missing
+  // column), package component index and relational index (null: none).
+  struct VERSION_ROW {
+    std::string number, description;
+    int nAttribute;
+    const char* pszPackage;
+    const char* pszRelational;
+  };
+  const std::string f = VersionText(d.wVersionF), h = VersionText(d.wVersionH);
+  // The print server's device in cross-MIB references.
+  const std::string network = std::to_string(nNetworkDevice);
+  std::vector<VERSION_ROW> printer, card;
+  std::string crossIndex;
+  switch (m_eVersionTables) {
+    case SIM_VERSION_STANDARD:
+      // The printer's firmware and engine; the print server's package of
+      // its network firmware and boot program, and those two.
+      printer = {{f, "Firmware", 0x41, "", ""}, {"1.00", "Engine", 0x01, "", ""}};
+      card = {{f, "Firmware", 0x51, "2,3", ""},
+              {f, "Network", 0x03, "", "1"},
+              {h, "Boot", 0x03, "", "1"}};
+      break;
+    case SIM_VERSION_CROSS_MIB:
+      // A printer package of its controller and engine (the engine shown
+      // only inside the package) that also names the print server's
+      // network firmware (device 1 is the printer, the network device
+      // the print server): a cross-MIB link of the engine and the network
+      // firmware. The print server's package holds the network firmware.
+      crossIndex = "1.3:" + network + ".2,2,3";
+      printer = {{f, "Firmware", 0x51, crossIndex.c_str(), ""},
+                 {"1.10", "Controller", 0x03, "", ""},
+                 {"1.00", "Engine", 0x02, "", ""}};
+      card = {{f, "Firmware", 0x51, "2", ""}, {f, "Network", 0x03, "", "1"}};
+      break;
+    case SIM_VERSION_OLD_FORMAT:
+      // Tables without the attribute and index columns: only the rows
+      // described "Firmware" are shown.
+      printer = {{f, "Firmware", -1, nullptr, nullptr}, {h, "Boot", -1, nullptr, nullptr}};
+      card = {{f, "Firmware", -1, nullptr, nullptr}, {f, "Network", -1, nullptr, nullptr}};
+      break;
+  }
+  const std::string prt = kPrinterVersion, kal = std::string(kCard) + ".21.1.1";
+  for (int nTable = 0; nTable < 2; ++nTable) {
+    const std::vector<VERSION_ROW>& rows = nTable == 0 ? printer : card;
+    const std::string& base = nTable == 0 ? prt : kal;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const VERSION_ROW& r = rows[i];
+      const std::string n = "." + std::to_string(i + 1);
+      m_objects[Oid(base + ".2" + n)] = Text(r.number);
+      m_objects[Oid(base + ".3" + n)] = Text(r.description);
+      // Only the printer's table has the updateable column.
+      if (nTable == 0) m_objects[Oid(base + ".4" + n)] = Integer(1);
+      if (r.nAttribute >= 0) m_objects[Oid(base + ".5" + n)] = Octets({(BYTE)r.nAttribute});
+      if (r.pszPackage) m_objects[Oid(base + ".6" + n)] = Text(r.pszPackage);
+      if (r.pszRelational) m_objects[Oid(base + ".7" + n)] = Text(r.pszRelational);
+    }
+  }
 }
 
 bool CSimSnmpMib::ApplyObject(const std::string& key, const nlohmann::json& spec,
@@ -389,7 +419,7 @@ bool CSimSnmpMib::Build(const SIM_CARD_DESC& desc, const CSimStore& settings, in
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     if (k != "read_community" && k != "write_community" && k != "trap_form" && k != "clock" &&
-        k != "objects") {
+        k != "objects" && k != "version_tables") {
       *pError = "snmp: unknown key \"" + k + "\"";
       return false;
     }
@@ -412,6 +442,20 @@ bool CSimSnmpMib::Build(const SIM_CARD_DESC& desc, const CSimStore& settings, in
       return false;
     }
     m_fTrapTable = f == "table";
+  }
+  m_eVersionTables = SIM_VERSION_STANDARD;
+  if (j.contains("version_tables")) {
+    const nlohmann::json& v = j["version_tables"];
+    if (v == "standard") {
+      m_eVersionTables = SIM_VERSION_STANDARD;
+    } else if (v == "cross_mib") {
+      m_eVersionTables = SIM_VERSION_CROSS_MIB;
+    } else if (v == "old_format") {
+      m_eVersionTables = SIM_VERSION_OLD_FORMAT;
+    } else {
+      *pError = "snmp.version_tables must be \"standard\", \"cross_mib\" or \"old_format\"";
+      return false;
+    }
   }
   m_fEndlessWalk = desc.faults.fEndlessWalk;
   Defaults(desc);

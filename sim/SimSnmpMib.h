@@ -7,9 +7,14 @@
 //   - MIB-II sysObjectID, sysContact, sysName and sysLocation; the Printer
 //     MIB's prtMarkerMarkTech; the Host Resources device table with the
 //     printer and the network device;
-//   - the printer's version table (two rows) and the print server's (three
-//     rows) under the maker's arc 1.3.6.1.4.1.7345, with the firmware
-//     versions of the description;
+//   - the printer's version table and the print server's under the
+//     maker's arc 1.3.6.1.4.1.7345, with the firmware versions of the
+//     description, in one of three forms ("snmp": "version_tables"):
+//     "standard" (the printer's firmware and engine; the print server's
+//     package of its network firmware and boot program), "cross_mib" (a
+//     printer package that also names an application of the print
+//     server's, and a print-server package) or "old_format" (tables
+//     without the attribute and index columns);
 //   - the card's settings: its two community names, the IP trap
 //     destinations as a table (two rows) or as two fixed destinations, the
 //     IPX trap table (one row, NetWare cards), protocol capability, IPP,
@@ -72,6 +77,13 @@ struct SIM_SNMP_OBJECT {
   // What a SetRequest may store.
   long long nMin = INT32_MIN, nMax = INT32_MAX;  // INTEGER range
   size_t nMinLength = 0, nMaxLength = 255;       // OCTET STRING lengths
+};
+
+// The form of the version tables (CSimSnmpMib::Build).
+enum SIM_VERSION_TABLES : BYTE {
+  SIM_VERSION_STANDARD,
+  SIM_VERSION_CROSS_MIB,
+  SIM_VERSION_OLD_FORMAT,
 };
 
 // The card's state the objects read and write.
@@ -145,6 +157,9 @@ class CSimSnmpMib {
 
  private:
   void Defaults(const SIM_CARD_DESC& desc);
+  // The two version tables in the form m_eVersionTables names;
+  // nNetworkDevice is the print server's row of the device table.
+  void AddVersionTables(const SIM_CARD_DESC& desc, unsigned long nNetworkDevice);
   bool ApplyObject(const std::string& key, const nlohmann::json& spec, std::string* pError);
   const SIM_SNMP_OBJECT* Find(const SIM_OID& oid) const;
   // The current difference from UTC (kalTimeDifference), in minutes.
@@ -157,6 +172,7 @@ class CSimSnmpMib {
   std::string m_strWrite = "quill";
   bool m_fTrapTable = true;
   bool m_fEndlessWalk = false;  // the description's endless-walk fault
+  SIM_VERSION_TABLES m_eVersionTables = SIM_VERSION_STANDARD;
   int64_t m_nClockBaseMs = 0;  // the card's clock (UTC ms) ...
   int64_t m_nClockAtMs = 0;    // ... at this fleet time
 };

@@ -16,6 +16,7 @@
 
 #include "DetailExpectation.h"
 #include "SnmpCardObjects.h"
+#include "SnmpdCardFleet.h"
 #include "SnmpdPeer.h"
 #include "ToolRun.h"
 #include "sim/SimFleet.h"
@@ -67,29 +68,17 @@ TEST_P(ZevoDetailSnmpdTest, SnmpGroupsComeFromTheAgent) {
   if (!strWhy.empty()) GTEST_SKIP() << strWhy;
   const SnmpdCase& c = GetParam();
 
-  SIM_FLEET_CONFIG cfg;
-  SIM_CARD_DESC d = CSimFleetConfig::Varied(0, 5);
-  d.cLANXRev = c.cRev;
-  d.dwProtocol = d.dwEnableProtocol = 0x0F;
-  d.dwSupportDevice = 0x01;
-  d.bPhysicalType = 0;
-  d.fBroadcastOnly = false;
-  d.silent.clear();
-  d.bEncryptionMode = d.bEncryptionType = 0;
-  d.strNICName = "ZS-01SN1";  // the MIB
-  cfg.cards.push_back(d);
-  cfg.wSnmpPort = 0;  // port 161 of the card's address is snmpd's
-  CSimFleet fleet(cfg);
-  std::string err;
-  ASSERT_TRUE(fleet.Start(&err)) << err;
-
+  const SIM_CARD_DESC d = snmptest::MIBCardDesc(0, c.cRev, "ZS-01SN1");
   std::vector<snmptest::SnmpdObject> objects = snmptest::CardObjects(c.fTrapTable);
   for (snmptest::SnmpdObject& o : objects) {
     // A capability with IPP (bit 26), so that the IPP objects are read too.
     if (o.oid == snmptest::DetailOid(14)) o.value = snmptest::IntOctets(0x0400000F);
   }
-  snmptest::SnmpdPeer agent(objects);
-  ASSERT_TRUE(agent.StartAt(fleet.CardAddress(0), &err)) << err << "\n" << agent.Log();
+  snmptest::SnmpdCardFleet card;
+  std::string err;
+  ASSERT_TRUE(card.Start(d, objects, &err)) << err;
+  CSimFleet& fleet = card.Fleet();
+  snmptest::SnmpdPeer& agent = card.Agent();
 
   const zevotest::ToolRun r =
       zevotest::Tool("detail " + CSimValue::MACText(d.bMAC) + " --json -t 4 -r 1 -c " +

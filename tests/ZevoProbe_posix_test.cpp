@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,9 +79,20 @@ TEST(ZevoProbe, JsonHasEveryCardOfAFleet) {
   ASSERT_TRUE(j.is_array()) << r.strOut;
   EXPECT_EQ(j.size(), index.size());
 
-  const std::vector<std::string> keys = {"mac",         "ip",           "nic_name", "model",
-                                         "protocol",    "lanx_version", "unicast",  "udp_unicast",
-                                         "support_mib", "encrypt"};
+  const std::vector<std::string> keys = {"mac",
+                                         "ip",
+                                         "nic_name",
+                                         "model",
+                                         "protocol",
+                                         "lanx_version",
+                                         "unicast",
+                                         "udp_unicast",
+                                         "support_mib",
+                                         "encrypt",
+                                         "probed_protocols",
+                                         "print_server_name",
+                                         "ms_print_server_name",
+                                         "main_firmware"};
   std::map<std::string, int> seen;
   for (const nlohmann::ordered_json& card : j) {
     std::vector<std::string> names;
@@ -100,8 +112,42 @@ TEST(ZevoProbe, JsonHasEveryCardOfAFleet) {
     EXPECT_EQ(card["encrypt"], d.bEncryptionMode == 1) << mac;
     EXPECT_EQ(card["unicast"], card["udp_unicast"]) << mac;
     EXPECT_EQ(card["unicast"], KeepsUnicast(d, fAgents)) << mac;
+    EXPECT_EQ(card["probed_protocols"], nlohmann::ordered_json::array({"UDP"})) << mac;
+    // The printer's version table of a virtual card names its firmware the
+    // main one; only a card whose tables were read has one.
+    if (fAgents && HasMIBName(d) && KeepsUnicast(d, fAgents)) {
+      char szVersion[16];
+      std::snprintf(szVersion, sizeof(szVersion), "%X.%02X", d.wVersionF >> 8, d.wVersionF & 0xFF);
+      EXPECT_EQ(card["main_firmware"], szVersion) << mac;
+    } else {
+      EXPECT_TRUE(card["main_firmware"].is_null()) << mac;
+    }
   }
   for (const auto& kv : seen) EXPECT_EQ(kv.second, 1) << kv.first;
+}
+
+// A card that answers twice (every reply sent twice, and a second probe to
+// its own address) is one row, like every other card.
+TEST(ZevoProbe, ACardAnsweringTwiceIsOneRow) {
+  SIM_FLEET_CONFIG cfg;
+  CSimFleetConfig::AddVaried(&cfg, 3);
+  for (SIM_CARD_DESC& d : cfg.cards) d.fBroadcastOnly = false;
+  cfg.cards[0].faults.fDuplicate = true;
+  CSimFleet fleet(cfg);
+  std::string err;
+  ASSERT_TRUE(fleet.Start(&err)) << err;
+  std::set<std::string> macs;
+  for (const SIM_CARD_DESC& d : cfg.cards) {
+    if ((d.dwSupportDevice & 0x4) == 0) macs.insert(CSimValue::MACText(d.bMAC));
+  }
+  const ToolRun r = Tool("probe --json -t 1 --broadcast " + fleet.BroadcastAddress() + " --net " +
+                         fleet.CardAddress(0) + "/32 --net " + fleet.CardAddress(1) + "/32");
+  ASSERT_EQ(r.nStatus, 0) << r.strOut;
+  const nlohmann::ordered_json j = nlohmann::ordered_json::parse(r.strOut, nullptr, false);
+  ASSERT_TRUE(j.is_array()) << r.strOut;
+  std::multiset<std::string> shown;
+  for (const nlohmann::ordered_json& card : j) shown.insert(card.value("mac", ""));
+  EXPECT_EQ(shown, std::multiset<std::string>(macs.begin(), macs.end())) << r.strOut;
 }
 
 TEST(ZevoProbe, NothingAnsweringExitsWithThree) {

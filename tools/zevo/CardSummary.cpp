@@ -2,78 +2,43 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "TextSafe.h"
 #include "records/DetailInfo.h"
+#include "records/NIF.h"
 #include "records/PacketList.h"
 #include "records/Parameter.h"
 #include "util/IPv4Address.h"
 #include "util/ProtocolType.h"
+#include "version/VersionInfoRoot.h"
 
 namespace zevotool {
 
 namespace {
 
-// Device-identification parameters of the list replies: the model text
-// ("String") and the length word that says where it begins.
-constexpr unsigned long kModelStringUnicast = 0x02000003;     // 02-0000
-constexpr unsigned long kModelLengthUnicast = 0x02000002;
-constexpr unsigned long kModelStringBroadcast = 0x02000104;   // 02-0001
-constexpr unsigned long kModelLengthBroadcast = 0x02000103;
-constexpr unsigned long kModelStringCategory4 = 0x04000004;   // 04-0000
-constexpr unsigned long kModelLengthCategory4 = 0x04000003;
+// The attached device's model name by the card's rule (CNIF).
+std::string ModelName(ZEVOSDK::CProbeInfo* pCard) {
+  char szModel[ZEVOSDK::NIF_TEXT_SIZE] = {};
+  ZEVOSDK::CNIF::ReadModelName(pCard, szModel, sizeof(szModel));
+  return szModel;
+}
 
-// The attached device's model name: from category-2 replies when the card
-// names its device that way (02-0000 by unicast, 02-0001 by broadcast for
-// revisions '1' and later), else from category-4 replies. The length word L
-// says where the text starts: at the first "String" byte when L is 0, else
-// L - 2 bytes in. The text ends at a NUL or at the end of the reply's data.
-std::string ModelName(ZEVOSDK::CDetailInfo& card) {
-  const unsigned long dwDevice = card.GetSupportDevice();
-  unsigned long dwString = 0;
-  unsigned long dwLength = 0;
-  BYTE bCategory = 0;
-  WORD wCode = 0;
-  if ((dwDevice & 0x2) != 0) {
-    bCategory = 2;
-    if (card.IsUnicast()) {
-      dwString = kModelStringUnicast;
-      dwLength = kModelLengthUnicast;
-      wCode = 0x0000;
-    } else {
-      const unsigned char c = card.GetLANXVersion();
-      if (c < '1' || c > '9') return std::string();
-      dwString = kModelStringBroadcast;
-      dwLength = kModelLengthBroadcast;
-      wCode = 0x0001;
+// The names of the protocols of a probed-protocol bit set, lowest bit
+// first; NetWare SAP as "SAP".
+std::vector<std::string> ProtocolNames(DWORD dwProtocols) {
+  std::vector<std::string> names;
+  for (DWORD dwBit = 1; dwBit != 0; dwBit <<= 1) {
+    if ((dwProtocols & dwBit) == 0) continue;
+    if (dwBit == ZEVOSDK::NIF_PROBED_SAP) {
+      names.push_back("SAP");
+      continue;
     }
-  } else if ((dwDevice & 0x8) != 0) {
-    dwString = kModelStringCategory4;
-    dwLength = kModelLengthCategory4;
-    bCategory = 4;
-    wCode = 0x0000;
-  } else {
-    return std::string();
+    ZEVOSDK::CProtocolType type;
+    type.SetProtocolType(dwBit);
+    names.push_back(type.GetProtocolName());
   }
-  ZEVOSDK::_PARAMETER text = {};
-  ZEVOSDK::_PARAMETER length = {};
-  const ZEVOSDK::_PACKET* pReply = card.FindPacket(bCategory, wCode);
-  if (pReply == nullptr || !card.GetReplyParam(dwString, &text) ||
-      !card.GetReplyParam(dwLength, &length) || length.dwLength < 2) {
-    return std::string();
-  }
-  // Both fields lie in that reply (the first stored one of the request).
-  const BYTE* pEnd = pReply->bData + std::min<DWORD>(pReply->dwLength, ZEVOSDK::PACKET_DATA_SIZE);
-  const unsigned nDataLength = (static_cast<unsigned>(pReply->bData[12]) << 8) | pReply->bData[13];
-  pEnd = std::min(pEnd, pReply->bData + 14 + nDataLength);
-  const unsigned nLength = (static_cast<unsigned>(length.pValue[0]) << 8) | length.pValue[1];
-  const size_t nStart = nLength == 0 ? 0 : nLength - 2;
-  if (text.pValue < pReply->bData || text.pValue >= pEnd ||
-      nStart >= static_cast<size_t>(pEnd - text.pValue)) {
-    return std::string();
-  }
-  const char* p = reinterpret_cast<const char*>(text.pValue) + nStart;
-  return std::string(p, strnlen(p, static_cast<size_t>(pEnd - text.pValue) - nStart));
+  return names;
 }
 
 // The dotted text of a UDP transport address. The transport writes its
@@ -95,7 +60,9 @@ CCardSummary::CCardSummary()
       m_fUnicast(false),
       m_fUDPUnicast(false),
       m_fSupportMIB(false),
-      m_fEncrypt(false) {}
+      m_fEncrypt(false),
+      m_dwProbedProtocols(0),
+      m_fHasMainFirmware(false) {}
 
 CCardSummary CCardSummary::FromCard(ZEVOSDK::CProbeInfo* pCard) {
   // A detail record is the public view of a card: a copy whose getters the
@@ -105,7 +72,7 @@ CCardSummary CCardSummary::FromCard(ZEVOSDK::CProbeInfo* pCard) {
   s.m_strMAC = card.GetMACAddress();
   const char* pszName = card.GetNICName();
   if (pszName != nullptr) s.m_strNICName = pszName;
-  s.m_strModel = ModelName(card);
+  s.m_strModel = ModelName(pCard);
   s.m_strProtocol = card.GetProtocolType()->GetProtocolName();
   s.m_cLANXVersion = static_cast<char>(card.GetLANXVersion());
   s.m_fUnicast = card.IsUnicast() != 0;
@@ -114,6 +81,33 @@ CCardSummary CCardSummary::FromCard(ZEVOSDK::CProbeInfo* pCard) {
   s.m_fEncrypt = card.IsEncrypt() != 0;
   if (card.GetProtocolType()->GetProtocolType() == ZEVOSDK::PROTOCOL_UDP) {
     s.m_fHasIP = UDPAddressText(card.GetNodeAddress(), &s.m_strIP);
+  }
+  s.m_dwProbedProtocols = card.GetProtocolType()->GetProtocolType();
+  return s;
+}
+
+CCardSummary CCardSummary::FromNIF(ZEVOSDK::CNIF* pNIF) {
+  ZEVOSDK::CProbeInfo* pCard = pNIF->GetReplicaProbeInfo();
+  if (pCard == nullptr) throw std::bad_alloc();
+  CCardSummary s;
+  try {
+    s = FromCard(pCard);
+  } catch (...) {
+    ZEVOSDK::CNIF::DisposeReplicaProbeInfo(pCard);
+    throw;
+  }
+  ZEVOSDK::CNIF::DisposeReplicaProbeInfo(pCard);
+  s.m_strModel = pNIF->GetModelName();
+  s.m_dwProbedProtocols = pNIF->GetProbedProtocol();
+  s.m_strPrintServerName = pNIF->GetPrintServerName();
+  s.m_strMSPrintServerName = pNIF->GetMSPrintServerName();
+  if (ZEVOSDK::CVersionInfoRoot* pTree = pNIF->GetVersionInfo()) {
+    for (ZEVOSDK::CVersionInfo* p : pTree->EnumComponent(ZEVOSDK::ZEVO_VERINFO_FROM_NONE, 1)) {
+      if (!p->IsMainFirm()) continue;
+      s.m_fHasMainFirmware = true;
+      s.m_strMainFirmware = p->GetNumber();
+      break;
+    }
   }
   return s;
 }
@@ -135,12 +129,20 @@ nlohmann::ordered_json CCardSummary::ToJson() const {
   j["udp_unicast"] = m_fUDPUnicast;
   j["support_mib"] = m_fSupportMIB;
   j["encrypt"] = m_fEncrypt;
+  j["probed_protocols"] = ProtocolNames(m_dwProbedProtocols);
+  j["print_server_name"] = CTextSafe::ToUtf8(m_strPrintServerName);
+  j["ms_print_server_name"] = CTextSafe::ToUtf8(m_strMSPrintServerName);
+  if (m_fHasMainFirmware) {
+    j["main_firmware"] = CTextSafe::ToUtf8(m_strMainFirmware);
+  } else {
+    j["main_firmware"] = nullptr;
+  }
   return j;
 }
 
 void CCardSummary::PrintTable(const std::vector<CCardSummary>& cards, std::ostream& out) {
-  const std::vector<std::string> header = {"MAC",   "IP",  "NIC NAME", "MODEL",   "PROTOCOL",
-                                           "LANX",  "UNICAST", "UDP UNICAST", "MIB", "ENCRYPT"};
+  const std::vector<std::string> header = {"MAC",  "IP",      "NIC NAME",    "MODEL", "PROTOCOL",
+                                           "LANX", "UNICAST", "UDP UNICAST", "MIB",   "ENCRYPT"};
   std::vector<std::vector<std::string>> rows;
   rows.push_back(header);
   auto yesNo = [](bool f) { return std::string(f ? "yes" : "no"); };

@@ -12,6 +12,11 @@
 //   "protocol"     the transport protocol's name ("UDP", "USB", ...)
 //   "lanx_version" the card's protocol revision, one character ("" when none)
 //   "unicast", "udp_unicast", "support_mib", "encrypt"   booleans
+//   "probed_protocols"      names of every protocol the card was found
+//                           through ("UDP", "USB", "SAP" for NetWare SAP)
+//   "print_server_name"     NetWare print server name ("" when none)
+//   "ms_print_server_name"  MS network node name ("" when none)
+//   "main_firmware"         the main firmware's version number, or null
 #ifndef ZEVO_TOOLS_ZEVO_CARDSUMMARY_H
 #define ZEVO_TOOLS_ZEVO_CARDSUMMARY_H
 
@@ -21,9 +26,12 @@
 #include <string>
 #include <vector>
 
+#include "ZevoTypes.h"
+
 namespace ZEVOSDK {
+class CNIF;
 class CProbeInfo;
-}
+}  // namespace ZEVOSDK
 
 namespace zevotool {
 
@@ -33,6 +41,10 @@ class CCardSummary {
 
   // Copies the values out of a reported card; the card stays the caller's.
   static CCardSummary FromCard(ZEVOSDK::CProbeInfo* pCard);
+  // Copies the values out of an interface-list entry: its kept record, its
+  // merged display fields, probed protocols and main firmware. Throws
+  // std::bad_alloc when the record cannot be copied.
+  static CCardSummary FromNIF(ZEVOSDK::CNIF* pNIF);
 
   nlohmann::ordered_json ToJson() const;
 
@@ -50,6 +62,11 @@ class CCardSummary {
   bool m_fUDPUnicast;
   bool m_fSupportMIB;
   bool m_fEncrypt;
+  DWORD m_dwProbedProtocols;
+  std::string m_strPrintServerName;
+  std::string m_strMSPrintServerName;
+  bool m_fHasMainFirmware;
+  std::string m_strMainFirmware;
 };
 
 }  // namespace zevotool

@@ -6,6 +6,7 @@
 
 #include "Discovery.h"
 #include "api/NetAPI.h"
+#include "records/NIF.h"
 #include "records/ProbeInfo.h"
 
 namespace zevotool {
@@ -13,10 +14,12 @@ namespace zevotool {
 CProbeCommand::CProbeCommand(const CToolOptions& options) : m_Options(options), m_nUnfinished(0) {}
 
 bool CProbeCommand::OnCard(ZEVOSDK::ZEVO_RESULT result, ZEVOSDK::CProbeInfo* pCard) {
-  const std::unique_ptr<ZEVOSDK::CProbeInfo> pOwned(pCard);
   if (result == ZEVOSDK::ZEVO_RESULT_DONE && pCard != nullptr) {
-    m_Cards.push_back(CCardSummary::FromCard(pCard));
+    // The list takes the record: a card that answers again (another
+    // protocol, another probe) merges into its entry.
+    m_List.AddNIF(pCard, 0, 0);
   } else {
+    delete pCard;
     ++m_Failures[static_cast<int>(result)];
   }
   return false;
@@ -30,6 +33,7 @@ int CProbeCommand::Discover(std::ostream& err) {
                                  ZEVOSDK::CProbeInfo* pCard) { return OnCard(result, pCard); },
                           err);
   m_nUnfinished = discovery.GetUnfinished();
+  for (ZEVOSDK::CNIF* pNIF : m_List) m_Cards.push_back(CCardSummary::FromNIF(pNIF));
   return nStatus;
 }
 

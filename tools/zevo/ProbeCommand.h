@@ -1,6 +1,8 @@
 // CProbeCommand: `zevo probe`, discovery and list retrieval through the
 // facade, printed as a table or, with --json, as one JSON array of the cards
 // reported with ZEVO_RESULT_DONE, in the order of their MAC addresses.
+// The cards are collected in an interface list (CNIFList), so that a card
+// found several times (through several protocols or probes) is one row.
 // Cards whose retrieval failed are counted on standard error.
 //
 // It listens for discovery replies for the time-out of the options (-t),
@@ -19,6 +21,7 @@
 #include "CardSummary.h"
 #include "ToolOptions.h"
 #include "ZevoResult.h"
+#include "records/NIFList.h"
 
 namespace zevotool {
 
@@ -33,7 +36,7 @@ class CProbeCommand {
   const std::vector<CCardSummary>& GetCards() const { return m_Cards; }
 
  private:
-  // One card reported by discovery (deleted here).
+  // One card reported by discovery (kept in the list, or deleted here).
   bool OnCard(ZEVOSDK::ZEVO_RESULT result, ZEVOSDK::CProbeInfo* pCard);
   // Discovers and collects the cards: 0, or the exit status of a failure
   // to start (2 an unusable option, 1 the library).
@@ -41,6 +44,7 @@ class CProbeCommand {
   void PrintFailures(std::ostream& err) const;
 
   const CToolOptions& m_Options;
+  ZEVOSDK::CNIFList m_List;  // every card reported, one entry per MAC
   std::vector<CCardSummary> m_Cards;
   std::map<int, int> m_Failures;  // result code -> cards that ended with it
   int m_nUnfinished;              // cards still being fetched at the bound

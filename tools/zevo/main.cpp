@@ -12,6 +12,7 @@
 //                 [the options of zevo probe]
 //   zevo lock CARD [--password-file F] [the options of zevo probe]
 //   zevo wait MAC --seconds N [the options of zevo probe]
+//   zevo versions CARD [the options of zevo probe]
 //   zevo demo  [--count N] [--subnet N] [-t S] [-r N] [--json] [--trace F]
 //
 // Exit status: 0 success, 1 the card refused or failed (or the library did
@@ -30,6 +31,7 @@
 #include "TextSafe.h"
 #include "ToolOptions.h"
 #include "WaitCommand.h"
+#include "VersionsCommand.h"
 
 static int RunTool(int argc, char** argv) {
   CLI::App app{"zevo: find printer network cards and read their settings (LANX, SNMP v1)"};
@@ -83,6 +85,13 @@ static int RunTool(int argc, char** argv) {
   waitOptions.AddTo(pWait);
   wait.AddTo(pWait);
 
+  zevotool::CToolOptions versionsOptions;
+  zevotool::CVersionsCommand versions(versionsOptions);
+  CLI::App* pVersions =
+      app.add_subcommand("versions", "print the firmware version tree of one card");
+  versionsOptions.AddTo(pVersions);
+  versions.AddTo(pVersions);
+
   zevotool::CToolOptions demoOptions;
   zevotool::CDemoCommand demo(demoOptions);
   CLI::App* pDemo =
@@ -108,6 +117,7 @@ static int RunTool(int argc, char** argv) {
   if (pCheck->parsed()) return check.Run(std::cout, std::cerr);
   if (pLock->parsed()) return lock.Run(std::cout, std::cerr);
   if (pWait->parsed()) return wait.Run(std::cout, std::cerr);
+  if (pVersions->parsed()) return versions.Run(std::cout, std::cerr);
   return demo.Run(std::cout, std::cerr);
 }
 
