@@ -74,7 +74,8 @@ CProbeInfo::CProbeInfo(INetSub* pNetSub, CProtocolType* pProtocolType, _NODEADDR
       m_ProtocolType(pProtocolType),
       m_pNetSub(pNetSub),
       m_bReplica(FALSE),
-      m_bDisposed(FALSE) {
+      m_bDisposed(FALSE),
+      m_pVersionInfo(nullptr) {
   if (pNodeAddr != nullptr) {
     std::memcpy(&m_NodeAddr, pNodeAddr, sizeof(m_NodeAddr));
   } else {
@@ -101,7 +102,8 @@ CProbeInfo::CProbeInfo(CProbeInfo* pSrc)
       m_pNetSub(pSrc->m_pNetSub),
       m_NodeAddr(pSrc->m_NodeAddr),
       m_bReplica(FALSE),
-      m_bDisposed(FALSE) {
+      m_bDisposed(FALSE),
+      m_pVersionInfo(nullptr) {
   ZEVO_TRACE("CProbeInfo::CProbeInfo\n");
   std::memcpy(m_szMACAddress, pSrc->m_szMACAddress, sizeof(m_szMACAddress));
   std::memcpy(m_bMACAddress, pSrc->m_bMACAddress, sizeof(m_bMACAddress));
@@ -112,6 +114,14 @@ CProbeInfo::CProbeInfo(CProbeInfo* pSrc)
     pCopy.release();
   }
   m_MIBObjList.AppendCopies(pSrc->m_MIBObjList);
+  if (pSrc->m_pVersionInfo != nullptr) {
+    try {
+      m_pVersionInfo = new CVersionInfoRoot(pSrc->m_pVersionInfo);
+    } catch (...) {
+      ZEVO_TRACE("NEW\texception\n");
+      m_pVersionInfo = nullptr;
+    }
+  }
 }
 
 CProbeInfo::~CProbeInfo() {
@@ -119,6 +129,7 @@ CProbeInfo::~CProbeInfo() {
   if (m_bReplica && !m_bDisposed) {
     ZEVO_TRACE("CProbeInfo::~CProbeInfo\tabnormal delete\n");
   }
+  delete m_pVersionInfo;
   // The members free the stored SNMP objects, then the stored packets, as
   // they go.
 }

@@ -11,10 +11,11 @@
 // (snmp/ObjectTable.h); a value that is missing is never an error, the
 // getter answers its neutral value.
 //
-// Ownership: the record owns its stored packets and SNMP objects and frees
-// them when it is destroyed (the objects first). It does not own the
-// transport (m_pNetSub). Copies are made only with the replica constructor,
-// which duplicates every stored packet and object.
+// Ownership: the record owns its stored packets, SNMP objects and firmware
+// version tree and frees them when it is destroyed (the tree first, then the
+// objects). It does not own the transport (m_pNetSub). Copies are made only
+// with the replica constructor, which duplicates every stored packet and
+// object and the version tree.
 //
 // Access: construction, destruction, IsSupportMIB and SetSupportMIB are
 // public. Everything else is for the library's own classes (the friends
@@ -35,6 +36,7 @@
 #include "runtime/NetSub.h"
 #include "snmp/MIBObjList.h"
 #include "util/ProtocolType.h"
+#include "version/VersionInfoRoot.h"
 
 namespace ZEVOSDK {
 
@@ -60,9 +62,10 @@ class ZEVOAPI_EXPORT CProbeInfo {
   CProbeInfo(INetSub* pNetSub, CProtocolType* pProtocolType, _NODEADDR* pNodeAddr,
              unsigned char* pMACAddress, int bUnicast, int bSupport0041, int bEncrypt);
   // A replica of *pSrc: every member copied, every stored packet and SNMP
-  // object duplicated; the replica flags start at 0. A packet or object that
-  // cannot be allocated throws std::bad_alloc out of the constructor
-  // (nothing leaks).
+  // object duplicated, the version tree copied; the replica flags start at
+  // 0. A packet or object that cannot be allocated throws std::bad_alloc out
+  // of the constructor (nothing leaks); a version tree that cannot be
+  // copied leaves the replica without one (traced).
   explicit CProbeInfo(CProbeInfo* pSrc);
   virtual ~CProbeInfo();
   CProbeInfo(const CProbeInfo&) = delete;
@@ -159,6 +162,15 @@ class ZEVOAPI_EXPORT CProbeInfo {
   // id that is not a row id, and when no such object is stored.
   BOOL GetSNMPReplyParamForListInfo(unsigned long dwParamID, _PARAMETER* pParam, int nIndex);
 
+  // Builds the card's firmware version tree from the two version tables the
+  // SNMP list conversation stored (the printer's, then the print server's),
+  // replacing the tree held before. FALSE when a row's package component
+  // index is malformed: the build ends there and the tree built so far
+  // stays. TRUE otherwise, also when no row was found (no tree then).
+  BOOL BuildVersionInfo();
+  // The version tree, or null; owned by the record.
+  CVersionInfoRoot* GetVersionInfo() const { return m_pVersionInfo; }
+
   // Conversions of a _PARAMETER (records/ParamConvert.h).
   static int ParamToInt(const _PARAMETER* pParam) { return CParamConvert::ParamToInt(pParam); }
   static DWORD ParamToDWORD(const _PARAMETER* pParam) {
@@ -183,10 +195,11 @@ class ZEVOAPI_EXPORT CProbeInfo {
   _NODEADDR m_NodeAddr;
   char m_szMACAddress[MAC_ADDRESS_TEXT_SIZE];
   unsigned char m_bMACAddress[MAC_ADDRESS_OCTETS];
-  CPacketList m_PacketList;  // owning, in arrival order
-  BOOL m_bReplica;           // handed out by the interface list
-  BOOL m_bDisposed;          // the replica is being released by the interface list
-  CMIBObjList m_MIBObjList;  // SNMP list objects, owning, in arrival order
+  CPacketList m_PacketList;          // owning, in arrival order
+  BOOL m_bReplica;                   // handed out by the interface list
+  BOOL m_bDisposed;                  // the replica is being released by the interface list
+  CMIBObjList m_MIBObjList;          // SNMP list objects, owning, in arrival order
+  CVersionInfoRoot* m_pVersionInfo;  // firmware version tree, owning, may be null
 
  private:
   // The stored probe reply, or null.
@@ -196,6 +209,9 @@ class ZEVOAPI_EXPORT CProbeInfo {
   // Whether the card's revision character stands for cRev (or is later, with
   // fAfter).
   BOOL MatchLANXRev(char cRev, BOOL fAfter);
+  // Adds the rows of one version table to the tree (BuildVersionInfo):
+  // FALSE when a malformed package component index ends the build.
+  BOOL AddVersionRows(int nPass);
 };
 
 }  // namespace ZEVOSDK

@@ -13,6 +13,7 @@ class ProbeInfoView : public ZEVOSDK::CProbeInfo {
   using CProbeInfo::CProbeInfo;
 
   using CProbeInfo::AddPacket;
+  using CProbeInfo::BuildVersionInfo;
   using CProbeInfo::FindPacket;
   using CProbeInfo::GetDeviceNumber;
   using CProbeInfo::GetEncryptionMode;
@@ -32,6 +33,7 @@ class ProbeInfoView : public ZEVOSDK::CProbeInfo {
   using CProbeInfo::GetReplyParam;
   using CProbeInfo::GetSNMPReplyParamForListInfo;
   using CProbeInfo::GetSupportDevice;
+  using CProbeInfo::GetVersionInfo;
   using CProbeInfo::IsAfterLANXRev;
   using CProbeInfo::IsEncrypt;
   using CProbeInfo::IsExtendedProbePacket;
@@ -49,9 +51,11 @@ class ProbeInfoView : public ZEVOSDK::CProbeInfo {
 
   using CProbeInfo::m_bDisposed;
   using CProbeInfo::m_bReplica;
+  using CProbeInfo::m_bSupportMIB;
   using CProbeInfo::m_MIBObjList;
   using CProbeInfo::m_PacketList;
   using CProbeInfo::m_pNetSub;
+  using CProbeInfo::m_pVersionInfo;
 };
 
 }  // namespace zevotest

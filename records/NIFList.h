@@ -1,0 +1,48 @@
+// CNIFList: the interface list, in which an application collects the
+// answers of discovery into one entry (CNIF) per card, keyed by the card's
+// MAC address. The same card answers once per transport protocol and once
+// per probe; AddNIF merges those answers into its entry.
+//
+// Ownership: the list owns its entries and, through them, the records they
+// keep. Entries keep the order they were added in; there is at most one
+// entry per MAC address when entries are added only through AddNIF.
+//
+// Threads: the list itself takes no lock; each entry guards its record
+// (CNIF).
+#ifndef ZEVO_RECORDS_NIFLIST_H
+#define ZEVO_RECORDS_NIFLIST_H
+
+#include <vector>
+
+#include "ZevoExport.h"
+#include "ZevoTypes.h"
+#include "records/NIF.h"
+
+namespace ZEVOSDK {
+
+class CProbeInfo;
+
+class ZEVOAPI_EXPORT CNIFList : public std::vector<CNIF*> {
+ public:
+  CNIFList();
+  virtual ~CNIFList();
+  CNIFList(const CNIFList&) = delete;
+  CNIFList& operator=(const CNIFList&) = delete;
+
+  // Adds a card's record: a new entry for a MAC address not in the list,
+  // else a merge into that entry (CNIF::UpdateProbeInfo); bSAP marks the
+  // card as found through NetWare SAP. The record passes to the list,
+  // except when the entry keeps its own record and bUpdate is nonzero: the
+  // record then stays the caller's. TRUE; FALSE for a null record, or when
+  // no entry could be made (the record is freed then).
+  BOOL AddNIF(CProbeInfo* pProbeInfo, int bSAP, int bUpdate);
+  // The first entry whose MAC text equals pszMACAddress in its first 12
+  // characters, without regard to case; null when none (or null text).
+  CNIF* FindNIF(const char* pszMACAddress);
+  // Destroys every entry and empties the list.
+  void DeleteAllItems();
+};
+
+}  // namespace ZEVOSDK
+
+#endif  // ZEVO_RECORDS_NIFLIST_H

@@ -1,0 +1,273 @@
+#include "records/NIFList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "ProbeInfoView.h"
+#include "ProbeReplyFrames.h"
+#include "VersionTreeText.h"
+#include "records/NIF.h"
+#include "util/ProtocolType.h"
+
+using namespace ZEVOSDK;
+using namespace zevotest;
+
+namespace {
+
+// What a test record of one card holds beside its probe reply.
+struct RecordSpec {
+  DWORD dwProtocol = PROTOCOL_UDP;  // priority 2; PROTOCOL_USB has 1
+  int bUnicast = 1;
+  const char* pszModel = nullptr;  // a 02-0000 device identification with this text
+  int nModelLength = 7;            // its length word (the text starts L - 2 bytes in)
+  const BYTE* pbIP = nullptr;      // a 00-0010 reply with this address
+  DWORD dwEnable = 0x0000000B;
+  BYTE bMACLast = 0x3C;
+  bool fVersionRows = false;  // the SNMP list stored a printer version table
+};
+
+ProbeInfoView* MakeRecord(const RecordSpec& s) {
+  CProtocolType type;
+  type.SetProtocolType(s.dwProtocol);
+  CardReply c;
+  c.mac[5] = s.bMACLast;
+  c.enableProtocol = s.dwEnable;
+  ProbeInfoView* p = new ProbeInfoView(nullptr, &type, nullptr, c.mac, s.bUnicast, 1, 0);
+  p->AddPacket(ReplyPacket(ProbeReply(c)));
+  if (s.pszModel != nullptr) {
+    // ConnectType, ChannelInfo, Length, then the text; the text the length
+    // word names starts L - 2 bytes into "String".
+    Bytes d = {0x01, 0x00, 0x00};
+    d.push_back(static_cast<BYTE>(s.nModelLength >> 8));
+    d.push_back(static_cast<BYTE>(s.nModelLength));
+    const size_t nPad = s.nModelLength == 0 ? 0 : static_cast<size_t>(s.nModelLength - 2);
+    d.resize(d.size() + nPad, 'x');
+    d.insert(d.end(), s.pszModel, s.pszModel + std::strlen(s.pszModel));
+    d.push_back(0);
+    p->AddPacket(ReplyPacket(Frame('p', 2, 0x0000, 0, d)));
+  }
+  if (s.pbIP != nullptr) {
+    Bytes d(13, 0);
+    std::memcpy(d.data() + 9, s.pbIP, 4);
+    p->AddPacket(ReplyPacket(Frame('p', 0, 0x0010, 0, d)));
+  }
+  if (s.fVersionRows) {
+    auto add = [p](DWORD dwID, const std::string& v) {
+      std::unique_ptr<_MIB_OBJECT> o(new _MIB_OBJECT());
+      o->dwObjectID = dwID;
+      o->dwValueLength = static_cast<DWORD>(v.size());
+      std::memcpy(o->bValue, v.data(), v.size());
+      if (p->m_MIBObjList.Append(o.get())) o.release();
+    };
+    add(4, "2.10");
+    add(5, "Firmware");
+    add(7, "\x41");
+    p->SetSupportMIB();
+  }
+  return p;
+}
+
+const BYTE kIP[4] = {192, 168, 0, 10};
+
+}  // namespace
+
+TEST(NIFList, HigherPriorityFirstKeepsIt) {
+  CNIFList list;
+  RecordSpec udp;
+  udp.pszModel = "LP-9000";
+  RecordSpec usb;
+  usb.dwProtocol = PROTOCOL_USB;
+  usb.pszModel = "Other";
+  ProbeInfoView* pUDP = MakeRecord(udp);
+  ASSERT_TRUE(list.AddNIF(pUDP, 0, 0));
+  ASSERT_TRUE(list.AddNIF(MakeRecord(usb), 0, 0));  // freed by the entry
+  ASSERT_EQ(list.size(), 1u);
+  CNIF* pNIF = list[0];
+  EXPECT_EQ(pNIF->GetProbedProtocol(), PROTOCOL_UDP | PROTOCOL_USB);
+  EXPECT_STREQ(pNIF->GetModelName(), "LP-9000");
+  std::unique_ptr<CProbeInfo, void (*)(CProbeInfo*)> pReplica(pNIF->GetReplicaProbeInfo(),
+                                                              CNIF::DisposeReplicaProbeInfo);
+  ASSERT_NE(pReplica, nullptr);
+  EXPECT_EQ(static_cast<ProbeInfoView*>(pReplica.get())->GetProtocolType()->GetProtocolType(),
+            PROTOCOL_UDP);
+  EXPECT_TRUE(static_cast<ProbeInfoView*>(pReplica.get())->m_bReplica);
+}
+
+TEST(NIFList, LowerPriorityFirstIsReplacedAndItsFieldsSurvive) {
+  CNIFList list;
+  RecordSpec usb;
+  usb.dwProtocol = PROTOCOL_USB;
+  usb.pszModel = "LP-9000";
+  usb.pbIP = kIP;
+  RecordSpec udp;  // no device identification, no transport to name its address
+  ASSERT_TRUE(list.AddNIF(MakeRecord(usb), 0, 0));
+  EXPECT_STREQ(list[0]->GetIPAddress(), "192.168.0.10");
+  ASSERT_TRUE(list.AddNIF(MakeRecord(udp), 0, 0));
+  ASSERT_EQ(list.size(), 1u);
+  CNIF* pNIF = list[0];
+  EXPECT_STREQ(pNIF->GetModelName(), "LP-9000");
+  EXPECT_STREQ(pNIF->GetIPAddress(), "192.168.0.10");
+  EXPECT_EQ(std::memcmp(pNIF->GetIPAddressOctet(), kIP, 4), 0);
+  EXPECT_EQ(pNIF->GetProbedProtocol(), PROTOCOL_UDP | PROTOCOL_USB);
+  EXPECT_TRUE(pNIF->IsUDPUnicast());  // the kept record is the UDP one now
+}
+
+TEST(NIFList, EqualPrioritiesKeepTheFirst) {
+  CNIFList list;
+  RecordSpec first;
+  first.pszModel = "First";
+  RecordSpec second;
+  second.pszModel = "Second";
+  ASSERT_TRUE(list.AddNIF(MakeRecord(first), 0, 0));
+  ASSERT_TRUE(list.AddNIF(MakeRecord(second), 0, 0));
+  EXPECT_STREQ(list[0]->GetModelName(), "First");
+
+  // With bUpdate the model name is read from the record, which stays the
+  // caller's.
+  std::unique_ptr<ProbeInfoView> pThird(MakeRecord(second));
+  ASSERT_TRUE(list.AddNIF(pThird.get(), 1, 1));
+  EXPECT_STREQ(list[0]->GetModelName(), "Second");
+  EXPECT_EQ(list[0]->GetProbedProtocol(), PROTOCOL_UDP | NIF_PROBED_SAP);
+  EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(NIFList, FindNIF) {
+  CNIFList list;
+  RecordSpec a;
+  RecordSpec b;
+  b.bMACLast = 0x3D;
+  ASSERT_TRUE(list.AddNIF(MakeRecord(a), 0, 0));
+  ASSERT_TRUE(list.AddNIF(MakeRecord(b), 0, 0));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list.FindNIF("0000481a2b3cXYZ"), list[0]);
+  EXPECT_EQ(list.FindNIF("0000481A2B3D"), list[1]);
+  EXPECT_EQ(list.FindNIF("0000481A2B"), nullptr);
+  EXPECT_EQ(list.FindNIF(""), nullptr);
+  EXPECT_EQ(list.FindNIF(nullptr), nullptr);
+  EXPECT_FALSE(list.AddNIF(nullptr, 0, 0));
+  list.DeleteAllItems();
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(NIFList, DirectedUDPIsMerged) {
+  struct Case {
+    int bFirstUnicast;
+    DWORD dwFirstProtocol;
+    int bSecondUnicast;
+    DWORD dwSecondProtocol;
+  } cases[] = {
+      {1, PROTOCOL_UDP, 0, PROTOCOL_UDP},  // kept record directed, later one not
+      {0, PROTOCOL_UDP, 1, PROTOCOL_UDP},  // kept record by broadcast, later one directed
+      {0, PROTOCOL_USB, 1, PROTOCOL_UDP},  // replaced by a directed one
+      {1, PROTOCOL_UDP, 1, PROTOCOL_USB},  // kept, the USB one freed
+  };
+  for (const Case& c : cases) {
+    CNIFList list;
+    RecordSpec first;
+    first.bUnicast = c.bFirstUnicast;
+    first.dwProtocol = c.dwFirstProtocol;
+    RecordSpec second;
+    second.bUnicast = c.bSecondUnicast;
+    second.dwProtocol = c.dwSecondProtocol;
+    ASSERT_TRUE(list.AddNIF(MakeRecord(first), 0, 0));
+    ASSERT_TRUE(list.AddNIF(MakeRecord(second), 0, 0));
+    EXPECT_TRUE(list[0]->IsUDPUnicast());
+  }
+}
+
+TEST(NIFList, ModelNameRule) {
+  struct Case {
+    int nLength;
+    const char* pszModel;
+    const char* pszExpected;
+  } cases[] = {
+      {0, "LP-9000", "LP-9000"},  // length 0: the text at the start of "String"
+      {2, "LP-9000", "LP-9000"},  // L - 2 = 0
+      {7, "LP-9000", "LP-9000"},  // five bytes in
+      {0xFFFF, "LP-9000", ""},    // beyond the reply: no model name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nLength);
+    RecordSpec s;
+    if (c.nLength == 0xFFFF) {
+      s.pszModel = "LP-9000";
+      s.nModelLength = 7;
+    } else {
+      s.pszModel = c.pszModel;
+      s.nModelLength = c.nLength;
+    }
+    std::unique_ptr<ProbeInfoView> p(MakeRecord(s));
+    if (c.nLength == 0xFFFF) {
+      // A length word that points past the end of the stored reply.
+      _PACKET* pPacket = p->FindPacket(2, 0x0000);
+      ASSERT_NE(pPacket, nullptr);
+      pPacket->bData[14 + 3] = 0xFF;
+      pPacket->bData[14 + 4] = 0xFF;
+    }
+    char sz[NIF_TEXT_SIZE] = {};
+    CNIF::ReadModelName(p.get(), sz, sizeof(sz));
+    EXPECT_STREQ(sz, c.pszExpected);
+  }
+}
+
+TEST(NIFList, VersionTreeAndReplicas) {
+  CNIFList list;
+  RecordSpec s;
+  s.fVersionRows = true;
+  ASSERT_TRUE(list.AddNIF(MakeRecord(s), 0, 0));
+  CNIF* pNIF = list[0];
+  ASSERT_NE(pNIF->GetVersionInfo(), nullptr);
+  EXPECT_EQ(TreeText(pNIF->GetVersionInfo()), "pA1vm");
+  CVersionInfoRoot* pCopy = pNIF->GetReplicaVersionInfo();
+  ASSERT_NE(pCopy, nullptr);
+  EXPECT_NE(pCopy, pNIF->GetVersionInfo());
+  EXPECT_EQ(TreeText(pCopy), "pA1vm");
+  CNIF::DisposeReplicaVersionInfo(pCopy);
+  CNIF::DisposeReplicaVersionInfo(nullptr);
+
+  // No tree: a broadcast record, or one without the MIB.
+  for (int nCase = 0; nCase < 2; ++nCase) {
+    CNIFList other;
+    RecordSpec t;
+    t.fVersionRows = true;
+    t.bUnicast = nCase == 0 ? 0 : 1;
+    ProbeInfoView* p = MakeRecord(t);
+    if (nCase == 1) p->m_bSupportMIB = FALSE;
+    ASSERT_TRUE(other.AddNIF(p, 0, 0));
+    EXPECT_EQ(other[0]->GetVersionInfo(), nullptr);
+    EXPECT_EQ(other[0]->GetReplicaVersionInfo(), nullptr);
+  }
+}
+
+TEST(NIFList, SetVersionFAndForwarders) {
+  RecordSpec s;
+  CNIF nif(MakeRecord(s));
+  unsigned char version[2] = {0x12, 0x34};
+  nif.SetVersionF(version);
+  nif.SetVersionF(nullptr);
+  std::unique_ptr<CProbeInfo, void (*)(CProbeInfo*)> pReplica(nif.GetReplicaProbeInfo(),
+                                                              CNIF::DisposeReplicaProbeInfo);
+  ASSERT_NE(pReplica, nullptr);
+  EXPECT_EQ(static_cast<ProbeInfoView*>(pReplica.get())->GetNICVersionF(), 0x1234);
+  EXPECT_STREQ(nif.GetMACAddress(), "0000481A2B3C");
+  EXPECT_EQ(nif.GetSupportDevice(), 3u);
+  EXPECT_TRUE(nif.IsUnicast());
+  nif.SetUDPUnicast(0);
+  EXPECT_FALSE(nif.IsUDPUnicast());
+  nif.SetEncrypt(1);
+  nif.SetNotSupport0041();
+  EXPECT_EQ(nif.GetNICPhysicalType(), 1);
+  EXPECT_TRUE(nif.IsAfterLANXRev('E'));
+
+  // An entry without a record answers the neutral values.
+  CNIF empty(nullptr);
+  EXPECT_EQ(empty.GetMACAddress(), nullptr);
+  EXPECT_EQ(empty.GetReplicaProbeInfo(), nullptr);
+  EXPECT_EQ(empty.GetReplicaVersionInfo(), nullptr);
+  empty.SetVersionF(version);
+  empty.UpdateProbeInfo(nullptr, 0);
+  EXPECT_EQ(empty.GetVersionInfo(), nullptr);
+}
