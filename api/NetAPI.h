@@ -288,9 +288,9 @@ class ZEVOAPI_EXPORT CNetAPI {
   void GetAddressInfo(_GETADDR_CONTROL_INFO* pGCI);
   void OnGetAddress(ZEVO_RESULT result, _GETADDR_CONTROL_INFO* pGCI, CProbeInfo* pProbeInfo);
   void OnGetAddressInfo(ZEVO_RESULT result, _ADDRESS_CONTROL_INFO* pACI);
-  // The card's addresses as its interface-list entry shows them (IP text,
-  // MAC text, MS network name) and its interface name reduced for the
-  // comparison, into pView. FALSE when memory runs out.
+  // The card's addresses as its interface-list entry (CNIF) shows them (IP
+  // text, MAC text, MS network name) and its interface name reduced for
+  // the comparison, into pView. FALSE when memory runs out.
   static BOOL SetViewAddresses(CProbeInfo* pCard, CAddrInfo* pView);
   // Ends a request: removes it, then calls its callback once with result.
   void EndGetAddress(_GETADDR_CONTROL_INFO* pGCI, ZEVO_RESULT result);

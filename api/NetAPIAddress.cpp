@@ -12,13 +12,13 @@
 // freed, engines and window with it, before the application's callback
 // runs, so that the callback may start or cancel requests, and no card or
 // timer of the request can reach the facade afterwards.
-#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "api/NetAPI.h"
 #include "lanx/LANX.h"
 #include "records/AddrInfo.h"
+#include "records/NIF.h"
 #include "records/ProbeInfo.h"
 #include "runtime/TimerWnd.h"
 #include "runtime/Trace.h"
@@ -54,14 +54,6 @@ constexpr int kPhaseWaiting = 0;
 constexpr int kPhaseAsked = 1;
 // Broadcast and the probe networks of the options.
 constexpr DWORD kAddressProbeType = PROBE_TYPE_BROADCAST | PROBE_TYPE_PROBENET;
-
-// What the card's view takes from the card (the display fields of its
-// interface-list entry).
-constexpr DWORD kEnableTCPIP = 0x1;
-constexpr DWORD kEnableMSNetwork = 0x8;
-constexpr DWORD kParamIPAddress = 0x00001009;  // of 00-0010
-constexpr DWORD kParamNodeName = 0x00004005;   // of 00-0040
-constexpr int kMSNodeNameLength = 15;
 
 UINT_PTR TimerID(_GETADDR_CONTROL_INFO* pGCI) { return reinterpret_cast<UINT_PTR>(pGCI); }
 
@@ -429,52 +421,28 @@ void CNetAPI::OnGetAddressInfo(ZEVO_RESULT result, _ADDRESS_CONTROL_INFO* pACI) 
 }
 
 BOOL CNetAPI::SetViewAddresses(CProbeInfo* pCard, CAddrInfo* pView) {
-  // Read from a copy, as the card's interface-list entry would show it.
-  CProbeInfo* pCopy = nullptr;
+  // The addresses as the card's interface-list entry shows them, from an
+  // entry made of a copy of the card.
   try {
-    pCopy = new CProbeInfo(pCard);
+    CNIF nif(new CProbeInfo(pCard));
+    pView->SetIPAddress(nif.GetIPAddress());
+    pView->SetMACAddress(nif.GetMACAddress());
+    pView->SetName(nif.GetMSPrintServerName());
   } catch (...) {
     ZEVO_TRACE("NEW\texception\n");
     return FALSE;
   }
-  const DWORD dwEnable = pCopy->GetNICEnableProtocol();
-  char szIP[32] = "";
-  if ((dwEnable & kEnableTCPIP) != 0) {
-    if (pCopy->GetProtocolType()->GetProtocolType() == PROTOCOL_UDP) {
-      if (pCopy->m_pNetSub != nullptr) {
-        const char* pszText = pCopy->m_pNetSub->AddressToString(pCopy->GetNodeAddress());
-        if (pszText != nullptr) std::snprintf(szIP, sizeof(szIP), "%s", pszText);
-      }
-    } else {
-      _PARAMETER param;
-      if (pCopy->GetReplyParam(kParamIPAddress, &param) && param.dwLength >= 4) {
-        const BYTE* b = param.pValue;
-        std::snprintf(szIP, sizeof(szIP), "%d.%d.%d.%d", b[0], b[1], b[2], b[3]);
-      }
-    }
-  }
-  char szName[kMSNodeNameLength + 1] = "";
-  if ((dwEnable & kEnableMSNetwork) != 0) {
-    _PARAMETER param;
-    if (pCopy->GetReplyParam(kParamNodeName, &param)) {
-      CProbeInfo::CopyString(szName, static_cast<int>(sizeof(szName)), &param);
-    }
-  }
-  pView->SetIPAddress(szIP);
-  pView->SetMACAddress(pCopy->GetMACAddress());
-  pView->SetName(szName);
   // The interface name by the part that identifies the card; a card
   // without one has none in its view (never the query's own).
-  const char* pszNICName = pCopy->GetNICName();
   char szNICName[AI_NICNAME_SIZE];
   std::memset(szNICName, 0, sizeof(szNICName));
+  const char* pszNICName = pCard->GetNICName();
   if (pszNICName == nullptr) {
     ZEVO_TRACE("CNetAPI::OnGetAddressInfo\tNICName is NULL\n");
   } else {
     std::strncpy(szNICName, pszNICName, NIC_NAME_LENGTH);
   }
   pView->SetNICName(CAddrInfo::GetNICNameForCompare(szNICName));
-  delete pCopy;
   return TRUE;
 }
 
