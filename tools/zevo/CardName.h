@@ -36,6 +36,10 @@ class CCardName {
   // The argument as given.
   const std::string& GetText() const { return m_strText; }
 
+  // The 12 upper-case digits of a MAC address text of the forms above, or
+  // empty when the text is not one.
+  static std::string MACDigits(const std::string& strText);
+
   // Whether a reported card is the one named.
   bool Matches(const CCardSummary& card) const;
 
