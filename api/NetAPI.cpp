@@ -60,6 +60,7 @@ CNetAPI::CNetAPI()
 
 CNetAPI::~CNetAPI() {
   ZEVO_TRACE("CNetAPI::~CNetAPI\n");
+  RemoveAllGetAddrControlInfo();
   RemoveAllProbeControlInfo();
   RemoveAllPDIControlInfo();
   RemoveAllNifControlInfo();

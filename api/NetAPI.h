@@ -57,6 +57,7 @@
 
 namespace ZEVOSDK {
 
+class CAddrInfo;
 class CDetailInfo;
 class CProbeInfo;
 class CZEVOOption;
@@ -68,6 +69,8 @@ struct _AUTH_CONTROL_INFO;
 struct _POLLING_CONTROL_INFO;
 struct _PRINTERINFO_CONTROL_INFO;
 struct _CHECKUDPUNICAST_CONTROL_INFO;
+struct _GETADDR_CONTROL_INFO;
+struct _ADDRESS_CONTROL_INFO;
 class CProtocolType;
 
 class ZEVOAPI_EXPORT CNetAPI {
@@ -176,6 +179,24 @@ class ZEVOAPI_EXPORT CNetAPI {
   ZEVO_RESULT CheckUDPUnicast(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam,
                               CProbeInfo* pProbeInfo);
 
+  // Resolves one address of a card into another (records/AddrInfo.h):
+  // pAddrInfo holds the resolution and the address known, 1 interface name
+  // or IP address, 2 MAC address or IP address, 3 name or IP address, and
+  // stays the application's (it must live until the callback, or until
+  // CancelGetAddress or the facade's destruction). The request runs a
+  // discovery of its own (broadcast and the probe networks of the options)
+  // and asks every card that answers for what the query needs; the first
+  // card whose address equals the one given ends it, with the looked-up
+  // address written into pAddrInfo: ZEVO_RESULT_DONE, or
+  // ZEVO_RESULT_NO_ADDRESS when that card has no such address (the field is
+  // then empty). When no card matches within the time-out of the options:
+  // ZEVO_RESULT_TIMEOUT. ZEVO_RESULT_START, then that one callback with
+  // pAddrInfo; ZEVO_RESULT_PARAM_ERROR for a combination the list above
+  // does not name. Several requests may run at once.
+  ZEVO_RESULT GetAddress(ZEVO_ADDR_CALLBACK pfnCallback, LONG_PTR lParam, CAddrInfo* pAddrInfo);
+  // Ends every address request; no callback follows, not even a time-out.
+  void CancelGetAddress();
+
   // Checks pszPassword on pProbeInfo's card (the request works on a copy of
   // the record). Once (fPolling FALSE): ZEVO_RESULT_START, then one callback
   // with the result (ZEVO_RESULT_DONE: right; ZEVO_RESULT_PASSWORD_ERROR,
@@ -258,6 +279,33 @@ class ZEVOAPI_EXPORT CNetAPI {
   static void __stdcall CheckUDPUnicastCallback(ZEVO_RESULT result, LONG_PTR lParam);
   void RemoveAllPDIControlInfo();
   void RemoveAllCheckUDPUnicastControlInfo();
+  // Address resolution (api/NetAPIAddress.cpp).
+  BOOL CheckAddrType(CAddrInfo* pAddrInfo);
+  // A new request record with its discovery engine's transports open and
+  // its time-out running (ZEVO_RESULT_DONE), not yet in m_listGetAddr.
+  ZEVO_RESULT CreateGetAddrControlInfo(ZEVO_ADDR_CALLBACK pfnCallback, LONG_PTR lParam,
+                                       CAddrInfo* pAddrInfo, _GETADDR_CONTROL_INFO** ppGCI);
+  ZEVO_RESULT SetGCITimer(_GETADDR_CONTROL_INFO* pGCI);
+  void KillGCITimer(_GETADDR_CONTROL_INFO* pGCI);
+  // Asks the request's cards that wait.
+  void GetAddressInfo(_GETADDR_CONTROL_INFO* pGCI);
+  void OnGetAddress(ZEVO_RESULT result, _GETADDR_CONTROL_INFO* pGCI, CProbeInfo* pProbeInfo);
+  void OnGetAddressInfo(ZEVO_RESULT result, _ADDRESS_CONTROL_INFO* pACI);
+  // The card's addresses as its interface-list entry (CNIF) shows them (IP
+  // text, MAC text, MS network name) and its interface name reduced for
+  // the comparison, into pView. FALSE when memory runs out.
+  static BOOL SetViewAddresses(CProbeInfo* pCard, CAddrInfo* pView);
+  // Ends a request: removes it, then calls its callback once with result.
+  void EndGetAddress(_GETADDR_CONTROL_INFO* pGCI, ZEVO_RESULT result);
+  static void __stdcall GetAddressCallback(ZEVO_RESULT result, LONG_PTR lParam,
+                                           CProbeInfo* pProbeInfo);
+  static void __stdcall GetAddressInfoCallback(ZEVO_RESULT result, LONG_PTR lParam);
+  static void CALLBACK OnGetAddressTimeout(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
+  void RemoveAllAddressControlInfo(_GETADDR_CONTROL_INFO* pGCI);
+  void RemoveAtGetAddrControlInfo(_GETADDR_CONTROL_INFO* pGCI);
+  void RemoveAllGetAddrControlInfo();
+  // fTrace: the cancel's trace line for each request.
+  void RemoveAllGetAddrControlInfo(BOOL fTrace);
   // Reboot polling (api/NetAPIPolling.cpp).
   static void CALLBACK OnTimer(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
   void OnPollingTimer(_POLLING_CONTROL_INFO* pCtrl);
@@ -298,7 +346,9 @@ class ZEVOAPI_EXPORT CNetAPI {
   std::list<_POLLING_CONTROL_INFO*> m_listPolling;  // owned records of reboot pollings
   std::list<_PRINTERINFO_CONTROL_INFO*> m_listPrinterInfo;          // owned
   std::list<_CHECKUDPUNICAST_CONTROL_INFO*> m_listCheckUDPUnicast;  // owned
-  BOOL m_fCounted;  // this object's Initialize raised m_nInstances
+  std::list<_GETADDR_CONTROL_INFO*> m_listGetAddr;  // owned records of address requests
+  CCriticalSectionWrap m_csGetAddr;                 // guards m_listGetAddr and every ACIList
+  BOOL m_fCounted;                                  // this object's Initialize raised m_nInstances
 
   static int m_nInstances;
   static DWORD m_dwAvailableProtocol;

@@ -6,11 +6,7 @@
 
 namespace zevotool {
 
-namespace {
-
-// The 12 upper-case digits of a MAC address text, or empty when the text is
-// not one.
-std::string MACDigits(const std::string& s) {
+std::string CCardName::MACDigits(const std::string& s) {
   std::string digits;
   char cSep = 0;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -30,8 +26,6 @@ std::string MACDigits(const std::string& s) {
   if (cSep != 0 && s.size() != 17) return std::string();
   return digits;
 }
-
-}  // namespace
 
 bool CCardName::Parse(const std::string& strCard, std::string* pError) {
   if (strCard.empty()) {

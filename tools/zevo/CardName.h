@@ -38,6 +38,10 @@ class CCardName {
   // The six octets of a MAC name: false for a name of another kind.
   bool GetMACOctets(BYTE* pbMAC) const;
 
+  // The 12 upper-case digits of a MAC address text of the forms above, or
+  // empty when the text is not one.
+  static std::string MACDigits(const std::string& strText);
+
   // Whether a reported card is the one named.
   bool Matches(const CCardSummary& card) const;
 

@@ -13,6 +13,10 @@
 //   zevo lock CARD [--password-file F] [the options of zevo probe]
 //   zevo wait MAC --seconds N [the options of zevo probe]
 //   zevo versions CARD [the options of zevo probe]
+//   zevo resolve (--ip X | --mac X | --nic-name X | --name X) --to ip|mac|nic-name|name
+//                [the options of zevo probe]
+//   zevo printer-info CARD [the options of zevo probe]
+//   zevo check-unicast CARD [the options of zevo probe]
 //   zevo demo  [--count N] [--subnet N] [-t S] [-r N] [--json] [--trace F]
 //
 // Exit status: 0 success, 1 the card refused or failed (or the library did
@@ -26,12 +30,14 @@
 #include "DemoCommand.h"
 #include "DetailCommand.h"
 #include "PasswordCommand.h"
+#include "PrinterInfoCommand.h"
 #include "ProbeCommand.h"
+#include "ResolveCommand.h"
 #include "SetCommand.h"
 #include "TextSafe.h"
 #include "ToolOptions.h"
-#include "WaitCommand.h"
 #include "VersionsCommand.h"
+#include "WaitCommand.h"
 
 static int RunTool(int argc, char** argv) {
   CLI::App app{"zevo: find printer network cards and read their settings (LANX, SNMP v1)"};
@@ -92,6 +98,28 @@ static int RunTool(int argc, char** argv) {
   versionsOptions.AddTo(pVersions);
   versions.AddTo(pVersions);
 
+  zevotool::CToolOptions resolveOptions;
+  zevotool::CResolveCommand resolve(resolveOptions);
+  CLI::App* pResolve = app.add_subcommand("resolve", "find one address of a card from another");
+  resolveOptions.AddTo(pResolve);
+  resolve.AddTo(pResolve);
+
+  zevotool::CToolOptions printerOptions;
+  zevotool::CPrinterInfoCommand printer(printerOptions,
+                                        zevotool::CPrinterInfoCommand::PRINTER_INFO);
+  CLI::App* pPrinter =
+      app.add_subcommand("printer-info", "read the printer's addressing facts of one card");
+  printerOptions.AddTo(pPrinter);
+  printer.AddTo(pPrinter);
+
+  zevotool::CToolOptions unicastOptions;
+  zevotool::CPrinterInfoCommand unicast(unicastOptions,
+                                        zevotool::CPrinterInfoCommand::CHECK_UNICAST);
+  CLI::App* pUnicast = app.add_subcommand(
+      "check-unicast", "ask whether one card answers directed UDP at its address");
+  unicastOptions.AddTo(pUnicast);
+  unicast.AddTo(pUnicast);
+
   zevotool::CToolOptions demoOptions;
   zevotool::CDemoCommand demo(demoOptions);
   CLI::App* pDemo =
@@ -118,6 +146,9 @@ static int RunTool(int argc, char** argv) {
   if (pLock->parsed()) return lock.Run(std::cout, std::cerr);
   if (pWait->parsed()) return wait.Run(std::cout, std::cerr);
   if (pVersions->parsed()) return versions.Run(std::cout, std::cerr);
+  if (pResolve->parsed()) return resolve.Run(std::cout, std::cerr);
+  if (pPrinter->parsed()) return printer.Run(std::cout, std::cerr);
+  if (pUnicast->parsed()) return unicast.Run(std::cout, std::cerr);
   return demo.Run(std::cout, std::cerr);
 }
 
