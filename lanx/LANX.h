@@ -83,6 +83,7 @@ namespace ZEVOSDK {
 
 class CAddrInfo;
 class CDetailInfo;
+class CLANXSetupData;
 class CNetSubLoader;
 class CPrinterInfo;
 class CProbeInfo;
@@ -212,10 +213,10 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
   // Each starts with the card's lock-status read (00-0100) and appends its
   // setup frames when the reply has told the password cipher type
   // (GetEncryptedPassword). The passwords are copied (null: empty) and wiped
-  // when the operation ends or the engine goes. A password longer than 511
-  // characters, or one whose encoded form does not fit the 487 bytes of the
-  // frame's Password field, is refused with ZEVO_RESULT_PARAM_ERROR before
-  // anything is sent: a cut password could lock the owner out.
+  // when the operation ends or the engine goes. A password of more than 363
+  // characters (whose Base64 form would not fit the 487 bytes of the frame's
+  // Password field) is refused with ZEVO_RESULT_PARAM_ERROR before anything
+  // is sent: a cut password could lock the owner out.
 
   // Checks pszPassword: the status read, an unlock (lock mode 0xF0) for
   // twice the option's time-out and, unless fNoLock, a lock (0x00) after it.
@@ -430,13 +431,15 @@ class ZEVOAPI_EXPORT CLANX : public CWinSockSuper {
   ZEVO_RESULT AddPasswordFrame(const char* pszFunc, BYTE bLockMode, int nTimeout,
                                const char* pszPassword);
   // Appends one setup frame of the record (type 'S' for a unicast record,
-  // else 'I') with nDataLength plain data bytes: "request CC-FFFF" and a
-  // dump of the frame in which the Password field of 00-0100 and the
-  // fields pSecretIDs name are shown as 00.
-  BOOL AddSetupFrame(const char* pszFunc, BYTE bCategory, WORD wCode, const BYTE* pData,
-                     int nDataLength, const DWORD* pSecretIDs, int nSecretIDs);
-  static void HideSecretFields(BYTE* pData, int nDataLength, BYTE bCategory, WORD wCode,
-                               const DWORD* pSecretIDs, int nSecretIDs);
+  // else 'I') with the data built in data: "request CC-FFFF" and a dump of
+  // the plain frame with its secret fields as 00.
+  BOOL AddSetupFrame(const char* pszFunc, const CLANXSetupData& data);
+  // The start of an operation that carries passwords: stores them (refusing
+  // one that does not fit) and wipes them when the operation does not run.
+  ZEVO_RESULT StartWithPasswords(const char* pszFunc, int nCallMethod,
+                                 ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                                 CProbeInfo* pProbeInfo, const char* pszPassword,
+                                 const char* pszNewPassword, ZEVO_RESULT (CLANX::*pfnBuild)());
   // The settings write (lanx/LANXSetDetail.cpp).
   int GetSetDetailPackets();
   ZEVO_RESULT MakeSetDetailPacket();

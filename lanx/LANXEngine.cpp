@@ -102,10 +102,7 @@ CLANX::~CLANX() {
   delete m_pNetSubLoader;
   m_pNetSubLoader = nullptr;
   // The passwords of the operation do not outlive the engine.
-  volatile char* p = m_szPassword;
-  for (size_t i = 0; i < sizeof(m_szPassword); ++i) p[i] = 0;
-  p = m_szNewPassword;
-  for (size_t i = 0; i < sizeof(m_szNewPassword); ++i) p[i] = 0;
+  ClearPasswords();
   if (m_fCounted) {
     CCSLock lock(m_csLANX);
     if (m_nInstances == 1) {
@@ -429,7 +426,7 @@ ZEVO_RESULT CLANX::SendFirstRequest() {
 void CLANX::SendNextRequest() {
   const ZEVO_RESULT result = SendRequest();
   if (result != ZEVO_RESULT_START) {
-    CallBack(result);
+    Finish(result);
   }
 }
 

@@ -23,10 +23,12 @@
 
 #include "api/NetAPI.h"
 #include "lanx/LANX.h"
+#include "lanx/LANXSetupData.h"
 #include "records/DetailInfo.h"
 #include "records/ProbeInfo.h"
 #include "runtime/Trace.h"
 #include "util/Base64.h"
+#include "util/SecureZero.h"
 #include "util/ZEVOOption.h"
 
 namespace ZEVOSDK {
@@ -37,11 +39,6 @@ constexpr BYTE kCategory = 0x00;
 constexpr WORD kCode = 0x0100;
 
 constexpr DWORD kParamDiscoveryMAC = 0x00000004;  // reply field of 00-0000
-constexpr DWORD kParamMACAddress = 0x00010000;
-constexpr DWORD kParamLockMode = 0x00010001;
-constexpr DWORD kParamTimeout = 0x00010002;
-constexpr DWORD kParamPWLength = 0x00010003;
-constexpr DWORD kParamPassword = 0x00010004;
 // Bytes the Password field holds.
 constexpr int kPasswordField = 487;
 // The longest password every cipher type can carry: its Base64 form
@@ -60,30 +57,6 @@ constexpr WORD kCipherNone = 0xFFFF;
 constexpr DWORD kDeviceScanner = 0x8;
 constexpr int kResetTimeoutScanner = 15;
 constexpr int kResetTimeout = 10;
-
-void PutWord(BYTE* p, WORD w) {
-  p[0] = static_cast<BYTE>(w >> 8);
-  p[1] = static_cast<BYTE>(w);
-}
-
-void Wipe(void* p, size_t n) {
-  volatile BYTE* q = static_cast<volatile BYTE*>(p);
-  for (size_t i = 0; i < n; ++i) q[i] = 0;
-}
-
-// Writes nLength bytes of pValue into the setup field dwParamID (of the
-// field's own kind).
-BOOL SetField(BYTE* pData, DWORD dwParamID, const BYTE* pValue, int nLength) {
-  int nIndex = CLANX::FindParseInfoIndex(dwParamID);
-  if (nIndex < 0 || nLength < 0) {
-    return FALSE;
-  }
-  _PARAMETER param;
-  param.dwType = g_LANXParseInfo[nIndex].dwType;
-  param.pValue = const_cast<BYTE*>(pValue);
-  param.dwLength = static_cast<DWORD>(nLength);
-  return CLANX::SetSetupParam(pData, LANX_MAX_DATA, dwParamID, &param);
-}
 
 }  // namespace
 
@@ -119,7 +92,7 @@ int CLANX::GetEncryptedPassword(const char* pszPassword, WORD wCipherType, BYTE*
     nResult = static_cast<int>(nLength);
   }
   if (pszBase64 != nullptr) {
-    Wipe(pszBase64, std::strlen(pszBase64));
+    SecureZero(pszBase64, std::strlen(pszBase64));
     FreeBase64(pszBase64);
   }
   return nResult;
@@ -143,8 +116,27 @@ BOOL CLANX::StorePasswords(const char* pszFunc, const char* pszPassword,
 }
 
 void CLANX::ClearPasswords() {
-  Wipe(m_szPassword, sizeof(m_szPassword));
-  Wipe(m_szNewPassword, sizeof(m_szNewPassword));
+  SecureZero(m_szPassword, sizeof(m_szPassword));
+  SecureZero(m_szNewPassword, sizeof(m_szNewPassword));
+}
+
+ZEVO_RESULT CLANX::StartWithPasswords(const char* pszFunc, int nCallMethod,
+                                      ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
+                                      CProbeInfo* pProbeInfo, const char* pszPassword,
+                                      const char* pszNewPassword,
+                                      ZEVO_RESULT (CLANX::*pfnBuild)()) {
+  // The checks of StartOperation come first; only a password that does not
+  // fit is refused before them.
+  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && pfnCallback != nullptr &&
+      pProbeInfo != nullptr && !StorePasswords(pszFunc, pszPassword, pszNewPassword)) {
+    return ZEVO_RESULT_PARAM_ERROR;
+  }
+  const ZEVO_RESULT result =
+      StartOperation(pszFunc, nCallMethod, pfnCallback, lParam, pProbeInfo, pfnBuild);
+  if (result != ZEVO_RESULT_START) {
+    ClearPasswords();
+  }
+  return result;
 }
 
 // ---- Operations ----------------------------------------------------------------
@@ -152,59 +144,40 @@ void CLANX::ClearPasswords() {
 ZEVO_RESULT CLANX::CheckPasswd(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
                                CProbeInfo* pProbeInfo, const char* pszPassword, BOOL fNoLock) {
   ZEVO_TRACE("CLANX::CheckPasswd\t%08X\n", (unsigned int)(uintptr_t)pProbeInfo);
-  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && pfnCallback != nullptr &&
-      pProbeInfo != nullptr && !StorePasswords("CheckPasswd", pszPassword, nullptr)) {
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  const ZEVO_RESULT result = StartOperation(
+  return StartWithPasswords(
       "CheckPasswd", fNoLock ? LANX_CALL_CHECKPASSWD_NOLOCK : LANX_CALL_CHECKPASSWD_LOCK,
-      pfnCallback, lParam, pProbeInfo, &CLANX::MakeGetLockStatusPacket);
-  if (result != ZEVO_RESULT_START) ClearPasswords();
-  return result;
+      pfnCallback, lParam, pProbeInfo, pszPassword, nullptr, &CLANX::MakeGetLockStatusPacket);
 }
 
 ZEVO_RESULT CLANX::Lock(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam, CProbeInfo* pProbeInfo,
                         const char* pszPassword) {
   ZEVO_TRACE("CLANX::Lock\t%08X\n", (unsigned int)(uintptr_t)pProbeInfo);
-  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && pfnCallback != nullptr &&
-      pProbeInfo != nullptr && !StorePasswords("Lock", pszPassword, nullptr)) {
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  const ZEVO_RESULT result = StartOperation("Lock", LANX_CALL_LOCK, pfnCallback, lParam, pProbeInfo,
-                                            &CLANX::MakeGetLockStatusPacket);
-  if (result != ZEVO_RESULT_START) ClearPasswords();
-  return result;
+  return StartWithPasswords("Lock", LANX_CALL_LOCK, pfnCallback, lParam, pProbeInfo, pszPassword,
+                            nullptr, &CLANX::MakeGetLockStatusPacket);
 }
 
 ZEVO_RESULT CLANX::Unlock(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
                           CDetailInfo* pDetailInfo, const char* pszPassword) {
   ZEVO_TRACE("CLANX::Unlock\t%08X\n", (unsigned int)(uintptr_t)pDetailInfo);
-  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && pfnCallback != nullptr &&
-      pDetailInfo != nullptr) {
-    if (!StorePasswords("Unlock", pszPassword, nullptr)) {
-      return ZEVO_RESULT_PARAM_ERROR;
-    }
+  const ZEVO_RESULT result =
+      StartWithPasswords("Unlock", LANX_CALL_UNLOCK, pfnCallback, lParam, pDetailInfo, pszPassword,
+                         nullptr, &CLANX::MakeGetLockStatusPacket);
+  if (result == ZEVO_RESULT_START) {
+    // No reply can have come yet: replies come from the message loop.
     pDetailInfo->SetProgressInfo(0, 10, 3);
   }
-  const ZEVO_RESULT result = StartOperation("Unlock", LANX_CALL_UNLOCK, pfnCallback, lParam,
-                                            pDetailInfo, &CLANX::MakeGetLockStatusPacket);
-  if (result != ZEVO_RESULT_START) ClearPasswords();
   return result;
 }
 
 ZEVO_RESULT CLANX::FactReset(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
                              CDetailInfo* pDetailInfo, const char* pszPassword) {
   ZEVO_TRACE("CLANX::FactReset\t%08X\n", (unsigned int)(uintptr_t)pDetailInfo);
-  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && pfnCallback != nullptr &&
-      pDetailInfo != nullptr) {
-    if (!StorePasswords("FactReset", pszPassword, nullptr)) {
-      return ZEVO_RESULT_PARAM_ERROR;
-    }
+  const ZEVO_RESULT result =
+      StartWithPasswords("FactReset", LANX_CALL_FACTRESET_UNLOCK, pfnCallback, lParam, pDetailInfo,
+                         pszPassword, nullptr, &CLANX::MakeGetLockStatusPacket);
+  if (result == ZEVO_RESULT_START) {
     pDetailInfo->SetProgressInfo(0, 50, 3);
   }
-  const ZEVO_RESULT result = StartOperation("FactReset", LANX_CALL_FACTRESET_UNLOCK, pfnCallback,
-                                            lParam, pDetailInfo, &CLANX::MakeGetLockStatusPacket);
-  if (result != ZEVO_RESULT_START) ClearPasswords();
   return result;
 }
 
@@ -218,85 +191,54 @@ ZEVO_RESULT CLANX::MakeGetLockStatusPacket() {
 
 ZEVO_RESULT CLANX::AddPasswordFrame(const char* pszFunc, BYTE bLockMode, int nTimeout,
                                     const char* pszPassword) {
-  BYTE data[LANX_MAX_DATA];
-  std::memset(data, 0, sizeof(data));
   BYTE password[kPasswordField];
   const int nPassword =
       GetEncryptedPassword(pszPassword, m_wPasswordCipherType, password, kPasswordField);
-  BYTE timeout[2];
-  PutWord(timeout, static_cast<WORD>(nTimeout));
-  BYTE pwLength[2];
-  PutWord(pwLength, static_cast<WORD>(nPassword < 0 ? 0 : nPassword));
-  _PARAMETER mac;
-  ZEVO_RESULT result = ZEVO_RESULT_DONE;
   if (nPassword < 0) {
     // Checked before anything was sent; still never cut here.
     ZEVO_TRACE("CLANX::%s\tpassword too long\n", pszFunc);
-    result = ZEVO_RESULT_PARAM_ERROR;
-  } else if (!m_pProbeInfo->GetReplyParam(kParamDiscoveryMAC, &mac) ||
-             !SetField(data, kParamMACAddress, mac.pValue, static_cast<int>(mac.dwLength)) ||
-             !SetField(data, kParamLockMode, &bLockMode, 1) ||
-             !SetField(data, kParamTimeout, timeout, 2) ||
-             !SetField(data, kParamPWLength, pwLength, 2) ||
-             !SetField(data, kParamPassword, password, nPassword)) {
-    ZEVO_TRACE("CLANX::%s\tcan't create packet\n", pszFunc);
-    result = ZEVO_RESULT_RESOURCE_ERROR;
-  } else {
-    const int nData = GetSetupDataFieldLength(kCategory, kCode) + nPassword;
-    if (!AddSetupFrame(pszFunc, kCategory, kCode, data, nData, nullptr, 0)) {
-      result = ZEVO_RESULT_RESOURCE_ERROR;
-    }
+    return ZEVO_RESULT_PARAM_ERROR;
   }
-  Wipe(password, sizeof(password));
-  Wipe(data, sizeof(data));
-  return result;
+  CLANXSetupData d(pszFunc, kCategory, kCode);
+  _PARAMETER mac;
+  d.Value("MACAddress", m_pProbeInfo->GetReplyParam(kParamDiscoveryMAC, &mac) ? &mac : nullptr,
+          kParamDiscoveryMAC);
+  d.Number("LockMode", bLockMode);
+  d.Number("Timeout", static_cast<WORD>(nTimeout));
+  d.Number("PWLength", static_cast<DWORD>(nPassword));
+  d.Bytes("Password", password, static_cast<size_t>(nPassword), true);
+  SecureZero(password, sizeof(password));
+  if (d.Failed()) {
+    ZEVO_TRACE("CLANX::%s\tcan't create packet\n", pszFunc);
+    return ZEVO_RESULT_RESOURCE_ERROR;
+  }
+  return AddSetupFrame(pszFunc, d) ? ZEVO_RESULT_DONE : ZEVO_RESULT_RESOURCE_ERROR;
 }
 
-BOOL CLANX::AddSetupFrame(const char* pszFunc, BYTE bCategory, WORD wCode, const BYTE* pData,
-                          int nDataLength, const DWORD* pSecretIDs, int nSecretIDs) {
+BOOL CLANX::AddSetupFrame(const char* pszFunc, const CLANXSetupData& data) {
   const BYTE bType = m_pProbeInfo->IsUnicast() ? 'S' : 'I';
+  const int nDataLength = data.DataLength();
   BYTE frame[PACKET_DATA_SIZE];
-  const int nLength = MakePacket(frame, bType, bCategory, m_pProbeInfo->GetDeviceNumber(), wCode, 0,
-                                 pData, nDataLength);
+  const int nLength = MakePacket(frame, bType, data.Category(), m_pProbeInfo->GetDeviceNumber(),
+                                 data.Code(), 0, data.Data(), nDataLength);
   BOOL fAdded = nLength > 0 && m_RequestList.AddPacket(frame, nLength);
   if (!fAdded) {
     ZEVO_TRACE("CLANX::%s\tcan't create packet\n", pszFunc);
   } else {
-    ZEVO_TRACE("CLANX::%s\trequest %02X-%04X\n", pszFunc, (unsigned int)bCategory,
-               (unsigned int)wCode);
+    ZEVO_TRACE("CLANX::%s\trequest %02X-%04X\n", pszFunc, (unsigned int)data.Category(),
+               (unsigned int)data.Code());
     if (!ZEVO_TqIsOff()) {
       // The dump shows the plain data, with the password and key bytes as 00.
       BYTE dump[PACKET_DATA_SIZE];
       std::memcpy(dump, frame, LANX_HEADER_SIZE);
-      std::memcpy(dump + LANX_HEADER_SIZE, pData, static_cast<size_t>(nDataLength));
-      HideSecretFields(dump + LANX_HEADER_SIZE, nDataLength, bCategory, wCode, pSecretIDs,
-                       nSecretIDs);
+      std::memcpy(dump + LANX_HEADER_SIZE, data.Data(), static_cast<size_t>(nDataLength));
+      data.HideSecrets(dump + LANX_HEADER_SIZE, nDataLength);
       ZEVO_DUMP(dump, LANX_HEADER_SIZE + nDataLength);
-      Wipe(dump, sizeof(dump));
+      SecureZero(dump, sizeof(dump));
     }
   }
-  Wipe(frame, sizeof(frame));
+  SecureZero(frame, sizeof(frame));
   return fAdded;
-}
-
-void CLANX::HideSecretFields(BYTE* pData, int nDataLength, BYTE bCategory, WORD wCode,
-                             const DWORD* pSecretIDs, int nSecretIDs) {
-  // The Password field of 00-0100 is always secret.
-  if (bCategory == kCategory && wCode == kCode) {
-    const PARSE_INFO& row = g_LANXParseInfo[FindParseInfoIndex(kParamPassword)];
-    if (static_cast<int>(row.dwOffset) < nDataLength) {
-      std::memset(pData + row.dwOffset, 0, static_cast<size_t>(nDataLength) - row.dwOffset);
-    }
-  }
-  for (int i = 0; i < nSecretIDs; ++i) {
-    const int nIndex = FindParseInfoIndex(pSecretIDs[i]);
-    if (nIndex < 0) continue;
-    const PARSE_INFO& row = g_LANXParseInfo[nIndex];
-    const DWORD dwSpan = row.dwLength * (row.dwCount == 0 ? 1 : row.dwCount);
-    for (DWORD j = 0; j < dwSpan && static_cast<int>(row.dwOffset + j) < nDataLength; ++j) {
-      pData[row.dwOffset + j] = 0;
-    }
-  }
 }
 
 ZEVO_RESULT CLANX::AddPasswordCheckPacket(int fNoLock) {

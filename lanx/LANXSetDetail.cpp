@@ -47,8 +47,10 @@
 
 #include "api/NetAPI.h"
 #include "lanx/LANX.h"
+#include "lanx/LANXSetupData.h"
 #include "records/DetailInfo.h"
 #include "runtime/Trace.h"
+#include "util/SecureZero.h"
 #include "util/ZEVOOption.h"
 
 namespace ZEVOSDK {
@@ -60,120 +62,9 @@ constexpr DWORD kDevicePrinter = 0x1;  // support-device bit 0
 // The NDS context travels as UTF-16LE in two values of 256 bytes.
 constexpr int kNDSContextPart = 256;
 
-void Wipe(void* p, size_t n) {
-  volatile BYTE* q = static_cast<volatile BYTE*>(p);
-  for (size_t i = 0; i < n; ++i) q[i] = 0;
-}
-
-size_t TextLength(const char* pszText, size_t nSize) {
-  const void* pEnd = std::memchr(pszText, 0, nSize);
-  return pEnd != nullptr ? static_cast<size_t>(static_cast<const char*>(pEnd) - pszText) : nSize;
-}
-
-// The data area of one setup frame, written field by field. The first
-// field that cannot be written makes the frame unusable (Failed).
-class CSetupData {
- public:
-  CSetupData(BYTE bCategory, WORD wCode)
-      : m_bCategory(bCategory), m_wCode(wCode), m_nArrayBytes(0), m_fFailed(false) {
-    std::memset(m_bData, 0, sizeof(m_bData));
-  }
-  ~CSetupData() { Wipe(m_bData, sizeof(m_bData)); }
-  CSetupData(const CSetupData&) = delete;
-  CSetupData& operator=(const CSetupData&) = delete;
-
-  BYTE Category() const { return m_bCategory; }
-  WORD Code() const { return m_wCode; }
-  const BYTE* Data() const { return m_bData; }
-  bool Failed() const { return m_fFailed; }
-  // The single-value fields and the bytes written into array fields.
-  int DataLength() const {
-    return CLANX::GetSetupDataFieldLength(m_bCategory, m_wCode) + m_nArrayBytes;
-  }
-
-  // nLength raw bytes into the field.
-  void Bytes(const char* pszName, const void* pValue, size_t nLength) {
-    const PARSE_INFO* pRow = Row(pszName);
-    if (pRow == nullptr) return;
-    _PARAMETER param;
-    param.dwType = pRow->dwType;
-    param.pValue = static_cast<unsigned char*>(const_cast<void*>(pValue));
-    param.dwLength = static_cast<DWORD>(nLength);
-    if (nLength > 0xFFFF ||
-        !CLANX::SetSetupParam(m_bData, LANX_MAX_DATA, pRow->dwParamID, &param)) {
-      Fail(pszName);
-      return;
-    }
-    if (pRow->dwCount != 0) m_nArrayBytes += static_cast<int>(nLength);
-  }
-  // A number, big-endian in the field's length; refused when it does not fit.
-  void Number(const char* pszName, DWORD dwValue) {
-    const PARSE_INFO* pRow = Row(pszName);
-    if (pRow == nullptr) return;
-    const DWORD dwLength = pRow->dwLength;
-    if (dwLength == 0 || dwLength > 4 || (dwLength < 4 && (dwValue >> (8 * dwLength)) != 0)) {
-      Fail(pszName);
-      return;
-    }
-    BYTE b[4];
-    for (DWORD i = 0; i < dwLength; ++i)
-      b[i] = static_cast<BYTE>(dwValue >> (8 * (dwLength - 1 - i)));
-    Bytes(pszName, b, dwLength);
-  }
-  void Bool(const char* pszName, BOOL fValue) { Number(pszName, fValue ? 1 : 0); }
-  // The characters of a NUL-terminated tree text of nSize bytes.
-  void Text(const char* pszName, const char* pszText, size_t nSize) {
-    Bytes(pszName, pszText, TextLength(pszText, nSize));
-  }
-  // The value of a reply field of the card's stored replies.
-  void Reply(const char* pszName, CDetailInfo* pRecord, DWORD dwReplyID) {
-    _PARAMETER param;
-    if (!pRecord->GetReplyParam(dwReplyID, &param)) {
-      ZEVO_TRACE("CLANX::MakeSetDetailPacket\tno stored reply field %08X\n",
-                 (unsigned int)dwReplyID);
-      m_fFailed = true;
-      return;
-    }
-    Bytes(pszName, param.pValue, param.dwLength);
-  }
-  // The parameter identifier of a field (0 when unknown).
-  DWORD FieldID(const char* pszName) const {
-    const PARSE_INFO* pRow = Find(pszName);
-    return pRow != nullptr ? pRow->dwParamID : 0;
-  }
-
- private:
-  const PARSE_INFO* Find(const char* pszName) const {
-    for (int i = 0; g_LANXParseInfo[i].dwParamID != LANX_PARAM_END; ++i) {
-      const PARSE_INFO& row = g_LANXParseInfo[i];
-      if (!row.bReply && row.bCategory == m_bCategory && row.wCode == m_wCode &&
-          std::strcmp(row.szName, pszName) == 0) {
-        return &row;
-      }
-    }
-    return nullptr;
-  }
-  const PARSE_INFO* Row(const char* pszName) {
-    const PARSE_INFO* pRow = Find(pszName);
-    if (pRow == nullptr) Fail(pszName);
-    return pRow;
-  }
-  void Fail(const char* pszName) {
-    ZEVO_TRACE("CLANX::MakeSetDetailPacket\tcan't set %02X-%04X %s\n", (unsigned int)m_bCategory,
-               (unsigned int)m_wCode, pszName);
-    m_fFailed = true;
-  }
-
-  BYTE m_bCategory;
-  WORD m_wCode;
-  BYTE m_bData[LANX_MAX_DATA];
-  int m_nArrayBytes;
-  bool m_fFailed;
-};
-
 // The wireless fine settings (Network.Detail), which the 802.11b frame
 // (00-0051) and the 802.11g frame (00-0063) both carry.
-void WriteFineSettings(CSetupData* pData, const DETAIL_NETWORK_DETAIL& d) {
+void WriteFineSettings(CLANXSetupData* pData, const DETAIL_NETWORK_DETAIL& d) {
   pData->Bool("PowerManagement", d.bPowerManagement);
   pData->Bool("HiddenStationMode", d.bHiddenStationMode);
   pData->Number("RTSThreshold", d.wRTSThreshold);
@@ -289,17 +180,12 @@ ZEVO_RESULT CLANX::SetDetail(ZEVO_ENGINE_CALLBACK pfnCallback, LONG_PTR lParam,
                              CDetailInfo* pDetailInfo, const char* pszPassword,
                              const char* pszNewPassword) {
   ZEVO_TRACE("CLANX::SetDetail\t%p\n", static_cast<void*>(pDetailInfo));
-  if (m_pNetSubLoader != nullptr && m_pOption != nullptr && pfnCallback != nullptr &&
-      pDetailInfo != nullptr && !StorePasswords("SetDetail", pszPassword, pszNewPassword)) {
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  const ZEVO_RESULT result = StartOperation("SetDetail", LANX_CALL_SETDETAIL, pfnCallback, lParam,
-                                            pDetailInfo, &CLANX::MakeSetDetailPacket);
+  const ZEVO_RESULT result =
+      StartWithPasswords("SetDetail", LANX_CALL_SETDETAIL, pfnCallback, lParam, pDetailInfo,
+                         pszPassword, pszNewPassword, &CLANX::MakeSetDetailPacket);
   if (result == ZEVO_RESULT_START) {
     // No reply can have arrived yet: replies come from the message loop.
     pDetailInfo->SetProgressInfo(pDetailInfo->GetProgress(), 50, m_RequestList.GetCount());
-  } else {
-    ClearPasswords();
   }
   return result;
 }
@@ -318,13 +204,17 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
   const bool fUnicast = pRecord->IsUnicast() != 0;
 
   // Adds a built frame; false after "can't create packet".
-  auto add = [&](const CSetupData& d, const DWORD* pSecrets = nullptr, int nSecrets = 0) -> bool {
+  auto add = [&](const CLANXSetupData& d) -> bool {
     if (d.Failed()) {
       ZEVO_TRACE("CLANX::MakeSetDetailPacket\tcan't create packet\n");
       return false;
     }
-    return AddSetupFrame("MakeSetDetailPacket", d.Category(), d.Code(), d.Data(), d.DataLength(),
-                         pSecrets, nSecrets) != FALSE;
+    return AddSetupFrame("MakeSetDetailPacket", d) != FALSE;
+  };
+  // A field copied from the card's stored reply dwReplyID.
+  auto reply = [&](CLANXSetupData& d, const char* pszName, DWORD dwReplyID) {
+    _PARAMETER param;
+    d.Value(pszName, pRecord->GetReplyParam(dwReplyID, &param) ? &param : nullptr, dwReplyID);
   };
   // The unlock and commit frames carry their passwords in the form the
   // card's lock-status reply asked for.
@@ -347,8 +237,8 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
 
   // 2: the wired link.
   if (n.Basic802_3.IsSetupGroup) {
-    CSetupData d(0x00, 0x0006);
-    d.Reply("MACAddress", pRecord, 0x00000603);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0006);
+    reply(d, "MACAddress", 0x00000603);
     d.Number("NICAutoPhysical", n.Basic802_3.bNICAutoPhysical);
     d.Number("NICManualPhysical", n.Basic802_3.dwNICPhysical);
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
@@ -357,13 +247,13 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
   if (n.Basic802_11b.IsSupportGroup && (n.Basic802_11b.IsSetupGroup || n.Detail.IsSetupGroup ||
                                         (n.Security.IsSetupGroup && !fRevI))) {
     const DETAIL_NETWORK_802_11B& b = n.Basic802_11b;
-    CSetupData d(0x00, 0x0051);
-    d.Reply("MACAddress", pRecord, 0x00005111);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0051);
+    reply(d, "MACAddress", 0x00005111);
     d.Number("STAMode", b.bSTAMode);
     d.Number("Channel", b.bChannel);
     d.Number("DataRate", b.bDataRate);
     d.Text("SSID", b.cSSID, sizeof(b.cSSID));
-    d.Reply("CommunityType", pRecord, 0x00005117);
+    reply(d, "CommunityType", 0x00005117);
     WriteFineSettings(&d, n.Detail);
     // From revision I the security settings have frames of their own.
     d.Number("AuthenticationAlgorithm", fRevI ? 0 : n.Security.bAuthenticationAlgorithm);
@@ -374,27 +264,27 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
   }
   // 4 and 5: 802.11g.
   if (n.Basic802_11g.IsSetupGroup) {
-    CSetupData d(0x00, 0x0062);
-    d.Reply("MACAddress", pRecord, 0x00006204);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0062);
+    reply(d, "MACAddress", 0x00006204);
     d.Number("802.11Mode", n.Basic802_11g.b802_11Mode);
     d.Number("DataRate", n.Basic802_11g.bDataRate);
     d.Number("Channel", n.Basic802_11g.bChannel);
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
   if (n.Basic802_11g.IsSupportGroup && (n.Basic802_11g.IsSetupGroup || n.Detail.IsSetupGroup)) {
-    CSetupData d(0x00, 0x0063);
-    d.Reply("MACAddress", pRecord, 0x0000630B);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0063);
+    reply(d, "MACAddress", 0x0000630B);
     d.Number("STAMode", n.Basic802_11g.bSTAMode);
     d.Text("SSID", n.Basic802_11g.cSSID, sizeof(n.Basic802_11g.cSSID));
-    d.Reply("CommunityType", pRecord, 0x0000630F);
+    reply(d, "CommunityType", 0x0000630F);
     WriteFineSettings(&d, n.Detail);
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
   // 6, 7, 8: security.
   const DETAIL_NETWORK_SECURITY& s = n.Security;
   if (s.IsSetupGroup && fRevI) {
-    CSetupData d(0x00, 0x0064);
-    d.Reply("MACAddress", pRecord, 0x00006404);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0064);
+    reply(d, "MACAddress", 0x00006404);
     d.Number("AuthenticationAlgorithm", s.bAuthenticationAlgorithm);
     d.Number("SecurityMode", s.bSecurityMode);
     d.Number("DefaultWEPKey", s.bDefaultWEPKey);
@@ -402,8 +292,8 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
   }
   if (s.IsSetupGroup &&
       (fRevI ? (s.bSecurityMode == 1 || s.bSecurityMode == 2) : s.bEncryption != 0)) {
-    CSetupData d(0x00, 0x0052);
-    d.Reply("MACAddress", pRecord, 0x00005000);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0052);
+    reply(d, "MACAddress", 0x00005000);
     d.Number("SetupWEPKey", s.wSetupWEPKey);
     d.Number("SetupCount", s.bSetupCount);
     d.Number("WEPKeyLength", s.bWEPKeyLength);
@@ -416,25 +306,23 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
       std::memcpy(keys + nKeys, s.bWEPKey[i], s.bWEPKeyLength);
       nKeys += s.bWEPKeyLength;
     }
-    d.Bytes("WEPKey", keys, nKeys);
-    Wipe(keys, sizeof(keys));
-    const DWORD secret = d.FieldID("WEPKey");
-    if (!add(d, &secret, 1)) return ZEVO_RESULT_RESOURCE_ERROR;
+    d.Bytes("WEPKey", keys, nKeys, true);
+    SecureZero(keys, sizeof(keys));
+    if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
   if (s.IsSetupPassword && fRevI && s.bSecurityMode == 3) {
-    CSetupData d(0x00, 0x0065);
-    const size_t nLength = TextLength(s.cPassword, sizeof(s.cPassword));
-    d.Reply("MACAddress", pRecord, 0x00005000);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0065);
+    const size_t nLength = CLANXSetupData::TextLength(s.cPassword, sizeof(s.cPassword));
+    reply(d, "MACAddress", 0x00005000);
     d.Number("PasswordLength", static_cast<DWORD>(nLength));
-    d.Bytes("Password", s.cPassword, nLength);
-    const DWORD secret = d.FieldID("Password");
-    if (!add(d, &secret, 1)) return ZEVO_RESULT_RESOURCE_ERROR;
+    d.Bytes("Password", s.cPassword, nLength, true);
+    if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
   // 9 to 14: TCP/IP.
   if (t.Basic.IsSetupGroup) {
-    CSetupData d(0x00, 0x0010);
-    d.Reply("EnableIP", pRecord, 0x00001006);
-    d.Reply("MACAddress", pRecord, 0x00000004);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0010);
+    reply(d, "EnableIP", 0x00001006);
+    reply(d, "MACAddress", 0x00000004);
     d.Number("NICAutoIP", t.Basic.wNICAutoIP);
     d.Number("IPAddress", t.Basic.dwIPAddress);
     d.Number("SubnetMask", t.Basic.dwSubnetMask);
@@ -442,7 +330,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
   if (t.DNS.IsSetupGroup) {
-    CSetupData d(0x00, 0x0011);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0011);
     d.Number("DNSRequest", t.DNS.bDNSRequest);
     d.Number("DomainType", t.DNS.bDomainType);
     d.Text("HostName", t.DNS.cHostName, sizeof(t.DNS.cHostName));
@@ -450,7 +338,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
     if (t.DNS.DNSServer.IsSupport) {
       const DETAIL_TCPIP_DNS_SERVER& v = t.DNS.DNSServer;
-      CSetupData e(0x00, 0x0012);
+      CLANXSetupData e("MakeSetDetailPacket", 0x00, 0x0012);
       e.Bool("UpdateServer", v.bUpdateServer);
       e.Number("GetDNSServer", v.bGetDNSServer);
       e.Number("SetupDNSServerList", v.bSetupDNSServerList);
@@ -468,17 +356,17 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
   }
   if (t.Rendezvous.IsSetupGroup && fRevI) {
     const DETAIL_TCPIP_RENDEZVOUS_DETAIL& v = t.Rendezvous.Detail;
-    CSetupData d(0x00, 0x0013);
-    d.Reply("MACAddress", pRecord, 0x00001302);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0013);
+    reply(d, "MACAddress", 0x00001302);
     d.Bool("EnableRendezvous", t.Rendezvous.bKalRendezvousEnable);
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
     if (v.IsSupport) {
-      CSetupData e(0x00, 0x0014);
-      e.Reply("MACAddress", pRecord, 0x00001402);
+      CLANXSetupData e("MakeSetDetailPacket", 0x00, 0x0014);
+      reply(e, "MACAddress", 0x00001402);
       e.Text("RendezvousName", v.cRendezvousName, sizeof(v.cRendezvousName));
       if (!add(e)) return ZEVO_RESULT_RESOURCE_ERROR;
-      CSetupData f(0x00, 0x0015);
-      f.Reply("MACAddress", pRecord, 0x00001503);
+      CLANXSetupData f("MakeSetDetailPacket", 0x00, 0x0015);
+      reply(f, "MACAddress", 0x00001503);
       f.Number("PrinterNum", v.bPrinterNum);
       if (v.bPrinterNum > DETAIL_RENDEZVOUS_PRINTER_COUNT) {
         return refuse("printer names:", v.bPrinterNum);
@@ -489,7 +377,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
       std::memset(names, 0, sizeof(names));
       for (int i = 0; i < v.bPrinterNum; ++i) {
         const DETAIL_RENDEZVOUS_PRINTER& e1 = v.PrinterName[i];
-        const size_t nName = TextLength(e1.cPrinterName, sizeof(e1.cPrinterName));
+        const size_t nName = CLANXSetupData::TextLength(e1.cPrinterName, sizeof(e1.cPrinterName));
         if (nName > kElement - 1) {
           return refuse("printer name too long:", i);
         }
@@ -502,7 +390,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
   }
   // 15 to 19: NetWare.
   if (w.IsSetupGroup) {
-    CSetupData d(0x00, 0x0020);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0020);
     d.Bool("EnableIPX", w.bEnableIPX);
     d.Number("FrameType", w.Basic.bFrameType);
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
@@ -514,17 +402,19 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
       BYTE wide[2 * kNDSContextPart];
       std::memset(wide, 0, sizeof(wide));
       const int nWide = MultibyteToUTF16LE(
-          v.cNDSContext, TextLength(v.cNDSContext, sizeof(v.cNDSContext)), wide, sizeof(wide));
+          v.cNDSContext, CLANXSetupData::TextLength(v.cNDSContext, sizeof(v.cNDSContext)), wide,
+          sizeof(wide));
       if (nWide < 0) {
-        return refuse("NDS context does not fit, characters:",
-                      static_cast<int>(TextLength(v.cNDSContext, sizeof(v.cNDSContext))));
+        return refuse(
+            "NDS context does not fit, characters:",
+            static_cast<int>(CLANXSetupData::TextLength(v.cNDSContext, sizeof(v.cNDSContext))));
       }
-      CSetupData e(0x00, 0x0021);
+      CLANXSetupData e("MakeSetDetailPacket", 0x00, 0x0021);
       e.Bool("NDSMode", TRUE);
       e.Text("NDSTreeName", v.cNDSTreeName, sizeof(v.cNDSTreeName));
       e.Bytes("NDSContextName1", wide, static_cast<size_t>(std::min(nWide, kNDSContextPart)));
       if (!add(e)) return ZEVO_RESULT_RESOURCE_ERROR;
-      CSetupData f(0x00, 0x0022);
+      CLANXSetupData f("MakeSetDetailPacket", 0x00, 0x0022);
       f.Bytes("NDSContextName2", wide + kNDSContextPart,
               static_cast<size_t>(std::max(nWide - kNDSContextPart, 0)));
       if (!add(f)) return ZEVO_RESULT_RESOURCE_ERROR;
@@ -534,7 +424,7 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
       const DETAIL_NETWARE_BINDERY& b = w.BinderyPrintServer;
       const DETAIL_NETWARE_NDS& v = w.NDSPrintServer;
       const WORD wPasswordLength = fNDS ? v.wPasswordLength : b.wPasswordLength;
-      CSetupData e(0x01, 0x0021);
+      CLANXSetupData e("MakeSetDetailPacket", 0x01, 0x0021);
       e.Number("PrintMode", fNDS ? 0xC0 : 0x40);
       if (fNDS) {
         e.Text("PrintServerName", v.cPrintServerName, sizeof(v.cPrintServerName));
@@ -547,13 +437,13 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
       if (wPasswordLength > DETAIL_SERVER_PASSWORD_SIZE) {
         return refuse("server password length", wPasswordLength);
       }
-      e.Bytes("ServerPassword", fNDS ? v.cServerPassword : b.cServerPassword, wPasswordLength);
-      const DWORD secret = e.FieldID("ServerPassword");
-      if (!add(e, &secret, 1)) return ZEVO_RESULT_RESOURCE_ERROR;
+      e.Bytes("ServerPassword", fNDS ? v.cServerPassword : b.cServerPassword, wPasswordLength,
+              true);
+      if (!add(e)) return ZEVO_RESULT_RESOURCE_ERROR;
     }
     if (eMode == NETWARE_RUNMODE_REMOTE_PRINTER || eMode == NETWARE_RUNMODE_STANDBY) {
       const DETAIL_NETWARE_REMOTE& v = w.RemotePrinter;
-      CSetupData e(0x01, 0x0022);
+      CLANXSetupData e("MakeSetDetailPacket", 0x01, 0x0022);
       e.Number("PrintMode", eMode == NETWARE_RUNMODE_REMOTE_PRINTER ? 0x43 : 0x00);
       e.Text("PrimaryPrintServerName", v.cPrimaryPrintServerName,
              sizeof(v.cPrimaryPrintServerName));
@@ -563,49 +453,49 @@ ZEVO_RESULT CLANX::MakeSetDetailPacket() {
   }
   // 20 to 22: AppleTalk.
   if (a.IsSetupGroup) {
-    CSetupData d(0x00, 0x0030);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, 0x0030);
     d.Bool("EnableAppleTalk", a.bEnableAppleTalk);
     d.Number("NICATNetID", a.bNICATNetID);
     d.Number("NetworkID", a.wNetworkID);
     d.Text("ZoneName", a.cZoneName, sizeof(a.cZoneName));
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
-    CSetupData e(0x01, 0x0030);
+    CLANXSetupData e("MakeSetDetailPacket", 0x01, 0x0030);
     e.Text("PrinterObjectName", a.cPrinterObjectName, sizeof(a.cPrinterObjectName));
     if (!add(e)) return ZEVO_RESULT_RESOURCE_ERROR;
-    CSetupData f(0x01, 0x0031);
+    CLANXSetupData f("MakeSetDetailPacket", 0x01, 0x0031);
     f.Text("EntityType", a.cEntityType, sizeof(a.cEntityType));
     if (!add(f)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
   // 23 to 25: MS network.
   if (m.IsSetupGroup) {
-    CSetupData d(0x00, fUnicast ? 0x0040 : 0x0041);
+    CLANXSetupData d("MakeSetDetailPacket", 0x00, fUnicast ? 0x0040 : 0x0041);
     d.Bool("EnableNetBEUI", m.bEnableNetBEUI);
     d.Text("DomainName", m.cDomainName, sizeof(m.cDomainName));
     d.Text("NodeName", m.cNodeName, sizeof(m.cNodeName));
-    if (!fUnicast) d.Reply("MACAddress", pRecord, 0x00004109);
+    if (!fUnicast) reply(d, "MACAddress", 0x00004109);
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
   if (m.PrinterDevice.IsSetup) {
     const DETAIL_MSNETWORK_PRINTER_DEVICE& v = m.PrinterDevice;
-    CSetupData d(0x01, fUnicast ? 0x0040 : 0x0041);
+    CLANXSetupData d("MakeSetDetailPacket", 0x01, fUnicast ? 0x0040 : 0x0041);
     d.Text("PrinterDeviceName", v.cPrinterDeviceName, sizeof(v.cPrinterDeviceName));
     if (!fUnicast) {
-      d.Reply("PrnNumber", pRecord, 0x01004104);
-      d.Reply("MACAddress", pRecord, 0x01004105);
+      reply(d, "PrnNumber", 0x01004104);
+      reply(d, "MACAddress", 0x01004105);
     }
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
   if (m.Shared.IsSetup) {
-    CSetupData d(0x05, 0x0010);
-    d.Reply("EnableShared", pRecord, 0x05001002);
+    CLANXSetupData d("MakeSetDetailPacket", 0x05, 0x0010);
+    reply(d, "EnableShared", 0x05001002);
     d.Text("SharedName", m.Shared.cSharedName, sizeof(m.Shared.cSharedName));
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
   // 26: a printer whose print service is off gets it back.
   if (fRevE && (pRecord->GetSupportDevice() & kDevicePrinter) != 0 &&
       !p.PrintService.bPrinterService) {
-    CSetupData d(0x01, 0x0001);
-    d.Reply("MACAddress", pRecord, 0x01000102);
+    CLANXSetupData d("MakeSetDetailPacket", 0x01, 0x0001);
+    reply(d, "MACAddress", 0x01000102);
     d.Bool("PrinterService", TRUE);
     if (!add(d)) return ZEVO_RESULT_RESOURCE_ERROR;
   }
