@@ -18,8 +18,6 @@
 
 namespace ZEVOSDK {
 
-// One found card whose list information is being fetched. The record's
-// address is the value its engines hand back to the callbacks.
 int CNetAPI::m_nInstances = 0;
 DWORD CNetAPI::m_dwAvailableProtocol = 0;
 CCriticalSectionWrap CNetAPI::m_csInstances;
@@ -161,13 +159,9 @@ void CNetAPI::SetProbeCallbackInfo(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lPa
 
 ZEVO_RESULT CNetAPI::Probe(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam, DWORD dwProbeType) {
   ZEVO_TRACE("CNetAPI::Probe\n");
-  if (pfnCallback == nullptr) {
-    ZEVO_TRACE("CNetAPI::Probe\tinvalid param\n");
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  if (m_pOption == nullptr) {
-    ZEVO_TRACE("CNetAPI::Probe\tnot initialized\n");
-    return ZEVO_RESULT_NOT_INIT;
+  const ZEVO_RESULT check = CheckRequest("Probe", pfnCallback != nullptr);
+  if (check != ZEVO_RESULT_START) {
+    return check;
   }
   m_pfnProbeCallback = pfnCallback;
   m_lProbeParam = lParam;
@@ -181,6 +175,18 @@ ZEVO_RESULT CNetAPI::Probe(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam, DWO
       m_probe.Probe(ProbeCallback, reinterpret_cast<LONG_PTR>(this), dwProbeType);
   ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe result [%s]\n", GetResultString(result));
   return result;
+}
+
+ZEVO_RESULT CNetAPI::CheckRequest(const char* pszFunc, bool fArguments) const {
+  if (!fArguments) {
+    ZEVO_TRACE("CNetAPI::%s\tinvalid param\n", pszFunc);
+    return ZEVO_RESULT_PARAM_ERROR;
+  }
+  if (m_pOption == nullptr) {
+    ZEVO_TRACE("CNetAPI::%s\tnot initialized\n", pszFunc);
+    return ZEVO_RESULT_NOT_INIT;
+  }
+  return ZEVO_RESULT_START;
 }
 
 ZEVO_RESULT CNetAPI::AbortPolling() {
@@ -214,32 +220,34 @@ void CNetAPI::OnProbe(ZEVO_RESULT /*result*/, CProbeInfo* pProbeInfo) {
     delete pProbeInfo;
     return;
   }
-  _PROBE_CONTROL_INFO* pCtrl = nullptr;
-  try {
-    pCtrl = new _PROBE_CONTROL_INFO;
-  } catch (...) {
-    ZEVO_TRACE("NEW\texception\n");
-  }
-  BOOL fAdded = FALSE;
-  if (pCtrl != nullptr) {
-    pCtrl->pNetAPI = this;
-    pCtrl->pProbeInfo = pProbeInfo;
-    pCtrl->fStarted = FALSE;
-    try {
-      m_listProbe.push_back(pCtrl);
-      fAdded = TRUE;
-    } catch (...) {
-      pCtrl->pProbeInfo = nullptr;
-      delete pCtrl;
-    }
-  }
-  if (!fAdded) {
+  if (!AddProbeControlInfo(pProbeInfo)) {
     ZEVO_TRACE("CNetAPI::OnProbe\tcan't add probe info\n");
     delete pProbeInfo;
     StopProbe(ZEVO_RESULT_RESOURCE_ERROR);
     return;
   }
   GetList();
+}
+
+BOOL CNetAPI::AddProbeControlInfo(CProbeInfo* pProbeInfo) {
+  _PROBE_CONTROL_INFO* pCtrl = nullptr;
+  try {
+    pCtrl = new _PROBE_CONTROL_INFO;
+  } catch (...) {
+    ZEVO_TRACE("NEW\texception\n");
+    return FALSE;
+  }
+  pCtrl->pNetAPI = this;
+  pCtrl->pProbeInfo = pProbeInfo;
+  pCtrl->fStarted = FALSE;
+  try {
+    m_listProbe.push_back(pCtrl);
+  } catch (...) {
+    pCtrl->pProbeInfo = nullptr;
+    delete pCtrl;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 // The list pass: starts waiting retrievals, front to back, while their

@@ -238,6 +238,14 @@ class ZEVOAPI_EXPORT CNetAPI {
   // Starts the SNMP stage of one card (ZEVO_RESULT_START: its callback
   // follows).
   ZEVO_RESULT StartGetListSNMP(_PROBE_CONTROL_INFO* pCtrl);
+  // The checks every request starts with: arguments missing ("<func>\tinvalid
+  // param", ZEVO_RESULT_PARAM_ERROR), then the facade not initialised
+  // ("<func>\tnot initialized", ZEVO_RESULT_NOT_INIT); ZEVO_RESULT_START when
+  // the request may go on.
+  ZEVO_RESULT CheckRequest(const char* pszFunc, bool fArguments) const;
+  // Appends a waiting record for a found card (the record takes the card);
+  // FALSE when memory runs out (the card stays the caller's).
+  BOOL AddProbeControlInfo(CProbeInfo* pProbeInfo);
   void RemoveProbeControlInfo(_PROBE_CONTROL_INFO* pCtrl);
   void RemoveAllProbeControlInfo();
   // Removes every probe record and tells the application once.
@@ -268,6 +276,9 @@ class ZEVOAPI_EXPORT CNetAPI {
   static void __stdcall CheckPasswdCallback(ZEVO_RESULT result, LONG_PTR lParam);
   static void __stdcall LockCallback(ZEVO_RESULT result, LONG_PTR lParam);
   static void CALLBACK AuthPollingCallback(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
+  typedef void (CNetAPI::*AUTH_HANDLER)(ZEVO_RESULT, _AUTH_CONTROL_INFO*);
+  static void DispatchAuth(ZEVO_RESULT result, UINT_PTR value, AUTH_HANDLER pfnHandler,
+                           const char* pszName);
   // Takes the record out of m_listAuth (when it is there) and frees it with
   // its timer window and card copy; no callback.
   void RemoveAuthControlInfo(_AUTH_CONTROL_INFO* pCtrl);

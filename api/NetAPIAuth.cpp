@@ -18,6 +18,7 @@
 #include "records/ProbeInfo.h"
 #include "runtime/TimerWnd.h"
 #include "runtime/Trace.h"
+#include "util/SecureZero.h"
 
 namespace ZEVOSDK {
 
@@ -40,11 +41,6 @@ constexpr UINT kAuthPollingInterval = 1000;
 
 unsigned int PointerValue(const void* p) { return (unsigned int)(uintptr_t)p; }
 
-void WipePassword(_AUTH_CONTROL_INFO* pCtrl) {
-  volatile char* p = pCtrl->szPassword;
-  for (size_t i = 0; i < sizeof(pCtrl->szPassword); ++i) p[i] = 0;
-}
-
 UINT_PTR TimerID(_AUTH_CONTROL_INFO* pCtrl) { return reinterpret_cast<UINT_PTR>(pCtrl); }
 
 }  // namespace
@@ -54,14 +50,11 @@ ZEVO_RESULT CNetAPI::CheckPasswd(CProbeInfo* pProbeInfo, const char* pszPassword
   ZEVO_TRACE("CNetAPI::CheckPasswd\n");
   const char* pszText = pszPassword != nullptr ? pszPassword : "";
   // A password is never cut (a cut one could lock its owner out).
-  if (pfnCallback == nullptr || pProbeInfo == nullptr ||
-      std::strlen(pszText) >= sizeof(_AUTH_CONTROL_INFO::szPassword)) {
-    ZEVO_TRACE("CNetAPI::CheckPasswd\tinvalid param\n");
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  if (m_pOption == nullptr) {
-    ZEVO_TRACE("CNetAPI::CheckPasswd\tnot initialized\n");
-    return ZEVO_RESULT_NOT_INIT;
+  const ZEVO_RESULT check = CheckRequest(
+      "CheckPasswd", pfnCallback != nullptr && pProbeInfo != nullptr &&
+                         std::strlen(pszText) < sizeof(_AUTH_CONTROL_INFO::szPassword));
+  if (check != ZEVO_RESULT_START) {
+    return check;
   }
   if (fPolling) {
     StopAuthPolling(pProbeInfo, FALSE);
@@ -220,35 +213,33 @@ void CNetAPI::OnLock(ZEVO_RESULT result, _AUTH_CONTROL_INFO* pCtrl) {
   RemoveAuthControlInfo(pCtrl);
 }
 
-void __stdcall CNetAPI::CheckPasswdCallback(ZEVO_RESULT result, LONG_PTR lParam) {
-  ZEVO_TRACE("CNetAPI::CheckPasswdCallback\n");
-  _AUTH_CONTROL_INFO* pCtrl = reinterpret_cast<_AUTH_CONTROL_INFO*>(lParam);
+// The checks the three callbacks share: a record with its card and its
+// facade, else the callback is traced and ignored.
+void CNetAPI::DispatchAuth(ZEVO_RESULT result, UINT_PTR value, AUTH_HANDLER pfnHandler,
+                           const char* pszName) {
+  _AUTH_CONTROL_INFO* pCtrl = reinterpret_cast<_AUTH_CONTROL_INFO*>(value);
   if (pCtrl == nullptr || pCtrl->pProbeInfo == nullptr || pCtrl->pNetAPI == nullptr) {
-    ZEVO_TRACE("CNetAPI::CheckPasswdCallback no CtrlInfo\n");
+    ZEVO_TRACE("CNetAPI::%s no CtrlInfo\n", pszName);
     return;
   }
-  pCtrl->pNetAPI->OnCheckPasswd(result, pCtrl);
+  (pCtrl->pNetAPI->*pfnHandler)(result, pCtrl);
+}
+
+void __stdcall CNetAPI::CheckPasswdCallback(ZEVO_RESULT result, LONG_PTR lParam) {
+  ZEVO_TRACE("CNetAPI::CheckPasswdCallback\n");
+  DispatchAuth(result, static_cast<UINT_PTR>(lParam), &CNetAPI::OnCheckPasswd,
+               "CheckPasswdCallback");
 }
 
 void __stdcall CNetAPI::LockCallback(ZEVO_RESULT result, LONG_PTR lParam) {
   ZEVO_TRACE("CNetAPI::LockCallback\n");
-  _AUTH_CONTROL_INFO* pCtrl = reinterpret_cast<_AUTH_CONTROL_INFO*>(lParam);
-  if (pCtrl == nullptr || pCtrl->pProbeInfo == nullptr || pCtrl->pNetAPI == nullptr) {
-    ZEVO_TRACE("CNetAPI::LockCallback no CtrlInfo\n");
-    return;
-  }
-  pCtrl->pNetAPI->OnLock(result, pCtrl);
+  DispatchAuth(result, static_cast<UINT_PTR>(lParam), &CNetAPI::OnLock, "LockCallback");
 }
 
 void CALLBACK CNetAPI::AuthPollingCallback(HWND /*hWnd*/, UINT /*uMsg*/, UINT_PTR idEvent,
                                            DWORD /*dwTime*/) {
   ZEVO_TRACE("CNetAPI::AuthPollingCallback\n");
-  _AUTH_CONTROL_INFO* pCtrl = reinterpret_cast<_AUTH_CONTROL_INFO*>(idEvent);
-  if (pCtrl == nullptr || pCtrl->pProbeInfo == nullptr || pCtrl->pNetAPI == nullptr) {
-    ZEVO_TRACE("CNetAPI::AuthPollingCallback no CtrlInfo\n");
-    return;
-  }
-  pCtrl->pNetAPI->OnAuthPolling(ZEVO_RESULT_START, pCtrl);
+  DispatchAuth(ZEVO_RESULT_START, idEvent, &CNetAPI::OnAuthPolling, "AuthPollingCallback");
 }
 
 void CNetAPI::RemoveAuthControlInfo(_AUTH_CONTROL_INFO* pCtrl) {
@@ -257,7 +248,7 @@ void CNetAPI::RemoveAuthControlInfo(_AUTH_CONTROL_INFO* pCtrl) {
   pCtrl->timerWnd.Destroy();
   delete pCtrl->pProbeInfo;
   pCtrl->pProbeInfo = nullptr;
-  WipePassword(pCtrl);
+  SecureZero(pCtrl->szPassword, sizeof(pCtrl->szPassword));
   delete pCtrl;
 }
 

@@ -53,13 +53,10 @@ _NIF_CONTROL_INFO* CNetAPI::AddNifControlInfo(const char* pszFunc, CDetailInfo* 
 ZEVO_RESULT CNetAPI::GetDetail(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam,
                                CProbeInfo* pProbeInfo) {
   ZEVO_TRACE("CNetAPI::GetDetail\n");
-  if (pfnCallback == nullptr || pProbeInfo == nullptr) {
-    ZEVO_TRACE("CNetAPI::GetDetail\tinvalid param\n");
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  if (m_pOption == nullptr) {
-    ZEVO_TRACE("CNetAPI::GetDetail\tnot initialized\n");
-    return ZEVO_RESULT_NOT_INIT;
+  const ZEVO_RESULT check =
+      CheckRequest("GetDetail", pfnCallback != nullptr && pProbeInfo != nullptr);
+  if (check != ZEVO_RESULT_START) {
+    return check;
   }
   CDetailInfo* pDetailInfo = nullptr;
   try {
@@ -93,13 +90,10 @@ ZEVO_RESULT CNetAPI::GetDetail(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam
 ZEVO_RESULT CNetAPI::GetWirelessInfo(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam,
                                      CDetailInfo* pDetailInfo) {
   ZEVO_TRACE("CNetAPI::GetWirelessInfo\n");
-  if (pfnCallback == nullptr || pDetailInfo == nullptr) {
-    ZEVO_TRACE("CNetAPI::GetWirelessInfo\tinvalid param\n");
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  if (m_pOption == nullptr) {
-    ZEVO_TRACE("CNetAPI::GetWirelessInfo\tnot initialized\n");
-    return ZEVO_RESULT_NOT_INIT;
+  const ZEVO_RESULT check =
+      CheckRequest("GetWirelessInfo", pfnCallback != nullptr && pDetailInfo != nullptr);
+  if (check != ZEVO_RESULT_START) {
+    return check;
   }
   _NIF_CONTROL_INFO* pCtrl = AddNifControlInfo("GetWirelessInfo", pDetailInfo, pfnCallback, lParam,
                                                FALSE, "can't create control info");

@@ -44,23 +44,28 @@ UINT_PTR TimerID(_POLLING_CONTROL_INFO* pCtrl) { return reinterpret_cast<UINT_PT
 
 }  // namespace
 
-// The seconds to the next poll after nElapsed seconds of waiting.
+// The seconds to the next poll after nElapsed seconds of waiting: the first
+// row whose wait is passed, else 1.
 int CNetAPI::PollingInterval(CProtocolType* pType, int64_t nElapsed) {
+  struct POLL_STEP {
+    int64_t nOver;  // seconds waited
+    int nInterval;  // seconds to the next poll
+    const char* pszTrace;
+  };
+  static const POLL_STEP kSteps[] = {
+      {60, 10, "CNetAPI::OnTimer\tover 60 sec\n"},
+      {30, 5, "CNetAPI::OnTimer\tover 30 sec\n"},
+      {15, 2, "CNetAPI::OnTimer\tover 15 sec\n"},
+  };
   if (pType->GetProtocolType() & PROTOCOL_USB) {
     ZEVO_TRACE("CNetAPI::OnTimer\tUSB connection\n");
     return 10;
   }
-  if (nElapsed > 60) {
-    ZEVO_TRACE("CNetAPI::OnTimer\tover 60 sec\n");
-    return 10;
-  }
-  if (nElapsed > 30) {
-    ZEVO_TRACE("CNetAPI::OnTimer\tover 30 sec\n");
-    return 5;
-  }
-  if (nElapsed > 15) {
-    ZEVO_TRACE("CNetAPI::OnTimer\tover 15 sec\n");
-    return 2;
+  for (const POLL_STEP& step : kSteps) {
+    if (nElapsed > step.nOver) {
+      ZEVO_TRACE("%s", step.pszTrace);
+      return step.nInterval;
+    }
   }
   ZEVO_TRACE("CNetAPI::OnTimer\tless or equal 15 sec\n");
   return 1;
@@ -229,19 +234,8 @@ void CNetAPI::OnPolling(ZEVO_RESULT /*result*/, _NODEADDR* pFrom, BYTE* pFrame, 
   pFound->pProbeInfo = nullptr;
   RemovePollingControlInfo(pFound);
 
-  _PROBE_CONTROL_INFO* pProbe = nullptr;
-  try {
-    pProbe = new _PROBE_CONTROL_INFO;
-    pProbe->pNetAPI = this;
-    pProbe->pProbeInfo = pCard;
-    pProbe->fStarted = FALSE;
-    m_listProbe.push_back(pProbe);
-  } catch (...) {
+  if (!AddProbeControlInfo(pCard)) {
     ZEVO_TRACE("CNetAPI::OnPolling\tcan't add probe info\n");
-    if (pProbe != nullptr) {
-      pProbe->pProbeInfo = nullptr;
-      delete pProbe;
-    }
     delete pCard;
     return;
   }

@@ -41,13 +41,10 @@ ZEVO_RESULT CNetAPI::SetDetail(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam
                                CDetailInfo* pDetailInfo, const char* pszPassword,
                                const char* pszNewPassword) {
   ZEVO_TRACE("CNetAPI::SetDetail\n");
-  if (pfnCallback == nullptr || pDetailInfo == nullptr) {
-    ZEVO_TRACE("CNetAPI::SetDetail\tinvalid param\n");
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  if (m_pOption == nullptr) {
-    ZEVO_TRACE("CNetAPI::SetDetail\tnot initialized\n");
-    return ZEVO_RESULT_NOT_INIT;
+  const ZEVO_RESULT check =
+      CheckRequest("SetDetail", pfnCallback != nullptr && pDetailInfo != nullptr);
+  if (check != ZEVO_RESULT_START) {
+    return check;
   }
   _NIF_CONTROL_INFO* pCtrl = AddNifControlInfo("SetDetail", pDetailInfo, pfnCallback, lParam, TRUE,
                                                "can't create control info");
@@ -73,13 +70,10 @@ ZEVO_RESULT CNetAPI::SetDetail(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam
 ZEVO_RESULT CNetAPI::FactReset(ZEVO_DETAIL_CALLBACK pfnCallback, LONG_PTR lParam,
                                CDetailInfo* pDetailInfo, const char* pszPassword) {
   ZEVO_TRACE("CNetAPI::FactReset\n");
-  if (pfnCallback == nullptr || pDetailInfo == nullptr) {
-    ZEVO_TRACE("CNetAPI::FactReset\tinvalid param\n");
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  if (m_pOption == nullptr) {
-    ZEVO_TRACE("CNetAPI::FactReset\tnot initialized\n");
-    return ZEVO_RESULT_NOT_INIT;
+  const ZEVO_RESULT check =
+      CheckRequest("FactReset", pfnCallback != nullptr && pDetailInfo != nullptr);
+  if (check != ZEVO_RESULT_START) {
+    return check;
   }
   _NIF_CONTROL_INFO* pCtrl = AddNifControlInfo("FactReset", pDetailInfo, pfnCallback, lParam, FALSE,
                                                "can't create control info");

@@ -7,12 +7,11 @@
 #ifndef ZEVO_API_NIFCONTROLINFO_H
 #define ZEVO_API_NIFCONTROLINFO_H
 
-#include <cstddef>
-
 #include "ZevoResult.h"
 #include "ZevoTypes.h"
 #include "lanx/LANX.h"
 #include "snmp/SNMP.h"
+#include "util/SecureZero.h"
 
 namespace ZEVOSDK {
 
@@ -32,10 +31,8 @@ struct _NIF_CONTROL_INFO {
 
 // Clears both passwords of a record (before it is freed).
 inline void WipeNifPasswords(_NIF_CONTROL_INFO* pCtrl) {
-  volatile char* p = pCtrl->szPassword;
-  for (size_t i = 0; i < sizeof(pCtrl->szPassword); ++i) p[i] = 0;
-  p = pCtrl->szNewPassword;
-  for (size_t i = 0; i < sizeof(pCtrl->szNewPassword); ++i) p[i] = 0;
+  SecureZero(pCtrl->szPassword, sizeof(pCtrl->szPassword));
+  SecureZero(pCtrl->szNewPassword, sizeof(pCtrl->szNewPassword));
 }
 
 }  // namespace ZEVOSDK
