@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "lanx/LANX.h"
 #include "records/ProbeInfo.h"
 #include "runtime/Trace.h"
 #include "util/CSLock.h"
@@ -38,10 +39,8 @@ const MODEL_FIELDS kModelUnicast = {0x02000003, 0x02000002, 2, 0x0000};
 const MODEL_FIELDS kModelBroadcast = {0x02000104, 0x02000103, 2, 0x0001};
 const MODEL_FIELDS kModelCategory4 = {0x04000004, 0x04000003, 4, 0x0000};
 
-// Offset and size of the data-length word of a LANX frame header, and the
-// header's length.
+// Offset of the data-length word in a LANX frame header.
 constexpr size_t kOffDataLength = 12;
-constexpr size_t kHeaderLength = 14;
 
 // Copies at most nLength bytes of p (up to a NUL) into pszOut of nSize
 // bytes, terminated.
@@ -115,7 +114,6 @@ void CNIF::UpdateProbeInfo(CProbeInfo* pProbeInfo, int bUpdate) {
 void CNIF::TakeDisplayFields(CProbeInfo* p) {
   const DWORD dwEnable = p->GetNICEnableProtocol();
   ZEVO_TRACE("CNIF::CNIF\tenable protocols %08X\n", static_cast<unsigned>(dwEnable));
-  p->GetSupportDevice();
   ReadModelName(p, m_szModelName, sizeof(m_szModelName));
   _PARAMETER param = {};
   if ((dwEnable & kEnableTCPIP) != 0) {
@@ -195,10 +193,10 @@ BOOL CNIF::ReadModelName(CProbeInfo* p, char* pszOut, size_t nSize) {
   // the text may run to the end of the reply's data, never beyond.
   const unsigned char* pEnd =
       pReply->bData + std::min<size_t>(pReply->dwLength, static_cast<size_t>(PACKET_DATA_SIZE));
-  if (pReply->dwLength >= kHeaderLength) {
+  if (pReply->dwLength >= LANX_HEADER_SIZE) {
     const size_t nData = (static_cast<size_t>(pReply->bData[kOffDataLength]) << 8) |
                          pReply->bData[kOffDataLength + 1];
-    pEnd = std::min(pEnd, pReply->bData + kHeaderLength + nData);
+    pEnd = std::min(pEnd, pReply->bData + LANX_HEADER_SIZE + nData);
   }
   const size_t nLength = (static_cast<size_t>(length.pValue[0]) << 8) | length.pValue[1];
   const size_t nStart = nLength == 0 ? 0 : nLength - 2;

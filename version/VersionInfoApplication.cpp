@@ -5,11 +5,18 @@
 namespace ZEVOSDK {
 
 CVersionInfoApplication::CVersionInfoApplication(CVersionInfoApplication* pSrc)
-    : CVersionInfo(pSrc != nullptr && pSrc != this ? pSrc : nullptr) {
+    : CVersionInfo(pSrc) {
   ZEVO_TRACE("CVersionInfoApplication::CVersionInfoApplication\t%p\n", static_cast<void*>(this));
 }
 
 CVersionInfoApplication::~CVersionInfoApplication() {}
+
+std::unique_ptr<CVersionInfo> CVersionInfoApplication::NewCopy(CVersionInfo* pSrc) {
+  CVersionInfoApplication* pApp = dynamic_cast<CVersionInfoApplication*>(pSrc);
+  std::unique_ptr<CVersionInfo> pCopy(new CVersionInfoApplication(pApp));
+  if (pApp == nullptr) pCopy->CopyFields(*pSrc);
+  return pCopy;
+}
 
 BOOL CVersionInfoApplication::AddComponent(CVersionInfo*) { return FALSE; }
 

@@ -7,6 +7,8 @@
 #ifndef ZEVO_VERSION_VERSIONINFOAPPLICATION_H
 #define ZEVO_VERSION_VERSIONINFOAPPLICATION_H
 
+#include <memory>
+
 #include "version/VersionInfo.h"
 
 namespace ZEVOSDK {
@@ -17,6 +19,10 @@ class ZEVOAPI_EXPORT CVersionInfoApplication : public CVersionInfo {
   // copy of every field of *pSrc.
   explicit CVersionInfoApplication(CVersionInfoApplication* pSrc = nullptr);
   ~CVersionInfoApplication() override;
+
+  // A new application with every field of pSrc, whatever its class (the
+  // replica of an application). Throws std::bad_alloc.
+  static std::unique_ptr<CVersionInfo> NewCopy(CVersionInfo* pSrc);
 
   ZEVO_VTYPE GetType() override { return ZEVO_VTYPE_APPLICATION; }
   BOOL AddComponent(CVersionInfo* pComponent) override;

@@ -21,18 +21,9 @@ const unsigned char kDevicePrinter[kDeviceTypeLength] = {0x2B, 0x06, 0x01, 0x02,
 const unsigned char kDeviceNetwork[kDeviceTypeLength] = {0x2B, 0x06, 0x01, 0x02, 0x01,
                                                          0x19, 0x03, 0x01, 0x04, 0x00};
 
-// A copy of an application component; throws std::bad_alloc.
-std::unique_ptr<CVersionInfo> CopyApplication(CVersionInfo* pSrc) {
-  CVersionInfoApplication* pApp = dynamic_cast<CVersionInfoApplication*>(pSrc);
-  std::unique_ptr<CVersionInfo> pCopy(new CVersionInfoApplication(pApp));
-  if (pApp == nullptr) pCopy->CopyFields(*pSrc);
-  return pCopy;
-}
-
 }  // namespace
 
-CVersionInfoPackage::CVersionInfoPackage(CVersionInfoPackage* pSrc)
-    : CVersionInfo(pSrc != nullptr && pSrc != this ? pSrc : nullptr) {
+CVersionInfoPackage::CVersionInfoPackage(CVersionInfoPackage* pSrc) : CVersionInfo(pSrc) {
   ZEVO_TRACE("CVersionInfoPackage::CVersionInfoPackage\t%p\n", static_cast<void*>(this));
   if (pSrc == nullptr || pSrc == this) return;
   try {
@@ -40,7 +31,7 @@ CVersionInfoPackage::CVersionInfoPackage(CVersionInfoPackage* pSrc)
     m_listComponent.reserve(pSrc->m_listComponent.size());
     for (CVersionInfo* pComponent : pSrc->m_listComponent) {
       if (pComponent == nullptr) continue;
-      std::unique_ptr<CVersionInfo> pCopy = CopyApplication(pComponent);
+      std::unique_ptr<CVersionInfo> pCopy = CVersionInfoApplication::NewCopy(pComponent);
       m_listComponent.push_back(pCopy.release());
     }
   } catch (...) {
@@ -50,6 +41,13 @@ CVersionInfoPackage::CVersionInfoPackage(CVersionInfoPackage* pSrc)
 }
 
 CVersionInfoPackage::~CVersionInfoPackage() { DeleteComponents(); }
+
+std::unique_ptr<CVersionInfo> CVersionInfoPackage::NewCopy(CVersionInfo* pSrc) {
+  CVersionInfoPackage* pPackage = dynamic_cast<CVersionInfoPackage*>(pSrc);
+  std::unique_ptr<CVersionInfo> pCopy(new CVersionInfoPackage(pPackage));
+  if (pPackage == nullptr) pCopy->CopyFields(*pSrc);
+  return pCopy;
+}
 
 void CVersionInfoPackage::DeleteComponents() {
   for (CVersionInfo* pComponent : m_listComponent) delete pComponent;
@@ -117,7 +115,7 @@ BOOL CVersionInfoPackage::AddComponent(CVersionInfo* pComponent) {
     return FALSE;
   }
   try {
-    std::unique_ptr<CVersionInfo> pCopy = CopyApplication(pComponent);
+    std::unique_ptr<CVersionInfo> pCopy = CVersionInfoApplication::NewCopy(pComponent);
     m_listComponent.push_back(pCopy.get());
     pCopy.release();
   } catch (...) {

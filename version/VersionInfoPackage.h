@@ -15,6 +15,7 @@
 #ifndef ZEVO_VERSION_VERSIONINFOPACKAGE_H
 #define ZEVO_VERSION_VERSIONINFOPACKAGE_H
 
+#include <memory>
 #include <vector>
 
 #include "version/VersionInfo.h"
@@ -34,6 +35,11 @@ class ZEVOAPI_EXPORT CVersionInfoPackage : public CVersionInfo {
   // components. Throws std::bad_alloc when memory runs out (nothing leaks).
   explicit CVersionInfoPackage(CVersionInfoPackage* pSrc = nullptr);
   ~CVersionInfoPackage() override;
+
+  // A new package with every field of pSrc, whatever its class (the
+  // replica of a package: its device records and components too). Throws
+  // std::bad_alloc.
+  static std::unique_ptr<CVersionInfo> NewCopy(CVersionInfo* pSrc);
 
   ZEVO_VTYPE GetType() override { return ZEVO_VTYPE_PACKAGE; }
   // Stores a copy of the application pComponent when the package's

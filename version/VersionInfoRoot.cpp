@@ -17,25 +17,15 @@ const char kFirmware[] = "Firmware";
 // The root's copy of a component: a package when its attribute has the
 // package bit, an application otherwise. Throws std::bad_alloc.
 std::unique_ptr<CVersionInfo> CopyComponent(CVersionInfo* pSrc) {
-  std::unique_ptr<CVersionInfo> pCopy;
-  if (pSrc->IsPackageVersion()) {
-    CVersionInfoPackage* pPackage = dynamic_cast<CVersionInfoPackage*>(pSrc);
-    pCopy.reset(new CVersionInfoPackage(pPackage));
-    if (pPackage == nullptr) pCopy->CopyFields(*pSrc);
-  } else {
-    CVersionInfoApplication* pApp = dynamic_cast<CVersionInfoApplication*>(pSrc);
-    pCopy.reset(new CVersionInfoApplication(pApp));
-    if (pApp == nullptr) pCopy->CopyFields(*pSrc);
-  }
-  return pCopy;
+  return pSrc->IsPackageVersion() ? CVersionInfoPackage::NewCopy(pSrc)
+                                  : CVersionInfoApplication::NewCopy(pSrc);
 }
 
 }  // namespace
 
-CVersionInfoRoot::CVersionInfoRoot(CVersionInfoRoot* pSrc) : CVersionInfo(nullptr) {
+CVersionInfoRoot::CVersionInfoRoot(CVersionInfoRoot* pSrc) : CVersionInfo(pSrc) {
   ZEVO_TRACE("CVersionInfoRoot::CVersionInfoRoot\t%p\n", static_cast<void*>(this));
   if (pSrc == nullptr || pSrc == this) return;
-  CopyFields(*pSrc);
   for (CVersionInfo* pComponent : pSrc->m_listComponent) {
     if (pComponent != nullptr) AddComponent(pComponent);
   }
