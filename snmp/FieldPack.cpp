@@ -409,38 +409,29 @@ int FieldPack::MakeDebugLine(int nDepth, int nIndex, char* pszLine, int nSize) c
 
   // A secret shows neither its octets nor its length: a fixed mask, and
   // "*" for the length.
-  if (m_fSecret) {
-    size_t nCap = static_cast<size_t>(nSize) < kMaxLineText + 1 ? static_cast<size_t>(nSize)
-                                                                : kMaxLineText + 1;
-    int n = snprintf(pszLine, nCap, "%02d-%02d: %-17s %3s: %s", nDepth, nIndex, szName, "*",
-                     "........");
-    if (n < 0) {
-      pszLine[0] = '\0';
-      return 0;
+  char szNumber[16] = "*";
+  char szData[kMaxLineText + 1] = "........";
+  if (!m_fSecret) {
+    snprintf(szNumber, sizeof(szNumber), "%d", nNumber);
+    size_t nData = 0;
+    const bool fText = m_bFieldType == 0x04;
+    const size_t nCell = fText ? 1 : 3;
+    for (BYTE b : m_Value) {
+      if (nData + nCell > kMaxLineText) break;
+      if (fText) {
+        szData[nData] = (b >= 0x20 && b <= 0x7E) ? static_cast<char>(b) : '.';
+      } else {
+        snprintf(szData + nData, 4, "%02X ", b);
+      }
+      nData += nCell;
     }
-    return static_cast<size_t>(n) < nCap ? n : static_cast<int>(nCap - 1);
+    szData[nData] = '\0';
   }
-
-  char szData[kMaxLineText + 1];
-  size_t nData = 0;
-  const bool fText = m_bFieldType == 0x04;
-  const size_t nCell = fText ? 1 : 3;
-  for (BYTE b : m_Value) {
-    if (nData + nCell > kMaxLineText) break;
-    BYTE bShown = b;
-    if (fText) {
-      szData[nData] = (bShown >= 0x20 && bShown <= 0x7E) ? static_cast<char>(bShown) : '.';
-    } else {
-      snprintf(szData + nData, 4, "%02X ", bShown);
-    }
-    nData += nCell;
-  }
-  szData[nData] = '\0';
 
   size_t nCap =
       static_cast<size_t>(nSize) < kMaxLineText + 1 ? static_cast<size_t>(nSize) : kMaxLineText + 1;
   int n =
-      snprintf(pszLine, nCap, "%02d-%02d: %-17s %3d: %s", nDepth, nIndex, szName, nNumber, szData);
+      snprintf(pszLine, nCap, "%02d-%02d: %-17s %3s: %s", nDepth, nIndex, szName, szNumber, szData);
   if (n < 0) {
     pszLine[0] = '\0';
     return 0;

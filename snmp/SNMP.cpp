@@ -255,7 +255,10 @@ ZEVO_RESULT CSNMP::Start(const char* pszFunction, ZEVO_SNMP_CALLMETHOD callMetho
   // A conversation that ends at once returns its end instead of calling
   // back.
   result = SendRequest();
-  if (result != ZEVO_RESULT_START) m_CallMethod = SNMP_CALL_NONE;
+  if (result != ZEVO_RESULT_START) {
+    CloseSocket();
+    m_CallMethod = SNMP_CALL_NONE;
+  }
   return result;
 }
 
@@ -373,7 +376,6 @@ ZEVO_RESULT CSNMP::SendRequest() {
   for (;;) {
     if (m_nObjectIndex >= ObjectCount()) {
       ZEVO_TRACE("CSNMP::SendNextRequest\tall request done\n");
-      CloseSocket();
       return ZEVO_RESULT_DONE;
     }
     std::memset(buffer, 0, sizeof(buffer));
@@ -386,7 +388,6 @@ ZEVO_RESULT CSNMP::SendRequest() {
       const _MIB_OBJECT* pObject = (*m_pObjList)[static_cast<size_t>(m_nObjectIndex)];
       if (pObject == nullptr) {
         ZEVO_TRACE("CSNMP::SendNextRequest\tnot found packet\n");
-        CloseSocket();
         return ZEVO_RESULT_DONE;
       }
       const _SNMP_OBJECT_INFO* pRow =
@@ -411,7 +412,6 @@ ZEVO_RESULT CSNMP::SendRequest() {
     // The conversation cannot go on; it ends like one that ran out of
     // resources, so that the caller still hears of it.
     ZEVO_TRACE("CSNMP::SendNextRequest\tcan't create packet\n");
-    CloseSocket();
     return ZEVO_RESULT_RESOURCE_ERROR;
   }
 
@@ -435,7 +435,6 @@ ZEVO_RESULT CSNMP::SendRequest() {
   const UINT_PTR id = reinterpret_cast<UINT_PTR>(this);
   if (m_ControlWnd.SetTimer(id, static_cast<UINT>(nTimeout), TimerProc) != id) {
     ZEVO_TRACE("CSNMP::SendNextRequest\tcan't set timer\n");
-    CloseSocket();
     return ZEVO_RESULT_RESOURCE_ERROR;
   }
   std::memcpy(&m_SentTo, pAddr, sizeof(m_SentTo));
@@ -605,20 +604,19 @@ void CSNMP::HandleObjectReply(const SNMPPacket& reply) {
                 IsUnderSNMPObject(&row, pOID->GetFieldValue(), nOIDLen);
   // A walk goes forward only; an agent that answers a GetNextRequest with
   // the identifier asked for (or an earlier one) would keep it going forever.
-  if (fMatch && row.fWalk &&
-      !IsAfterOID(pOID->GetFieldValue(), nOIDLen, m_bCurrentOID, m_nCurrentOIDLen)) {
-    ZEVO_TRACE("CSNMP::OnReceive\tnot increasing\n");
-    fMatch = FALSE;
-  }
-  // A walk that would go on for ever ends as if the agent had left the
-  // column.
-  if (fMatch && row.fWalk && m_nWalkRows >= SNMP_MAX_WALK_ROWS) {
-    ZEVO_TRACE("CSNMP::OnReceive\tcolumn too long (%d rows)\n", m_nWalkRows);
-    fMatch = FALSE;
-  }
-  if (fMatch && row.fWalk && m_nRequests > SNMP_MAX_CONVERSATION_REQUESTS) {
-    ZEVO_TRACE("CSNMP::OnReceive\tconversation too long (%d requests)\n", m_nRequests);
-    fMatch = FALSE;
+  // A walk that would go on for ever all the same ends as if the agent had
+  // left the column.
+  if (fMatch && row.fWalk) {
+    if (!IsAfterOID(pOID->GetFieldValue(), nOIDLen, m_bCurrentOID, m_nCurrentOIDLen)) {
+      ZEVO_TRACE("CSNMP::OnReceive\tnot increasing\n");
+      fMatch = FALSE;
+    } else if (m_nWalkRows >= SNMP_MAX_WALK_ROWS) {
+      ZEVO_TRACE("CSNMP::OnReceive\tcolumn too long (%d rows)\n", m_nWalkRows);
+      fMatch = FALSE;
+    } else if (m_nRequests > SNMP_MAX_CONVERSATION_REQUESTS) {
+      ZEVO_TRACE("CSNMP::OnReceive\tconversation too long (%d requests)\n", m_nRequests);
+      fMatch = FALSE;
+    }
   }
   if (!fMatch) {
     m_nObjectIndex = GetNextIndex();

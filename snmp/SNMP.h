@@ -226,8 +226,9 @@ class ZEVOAPI_EXPORT CSNMP : public CWinSockSuper {
 
   // Sends the request of the current step with its time-out:
   // ZEVO_RESULT_START when it went out. Otherwise the conversation is over
-  // (ZEVO_RESULT_DONE at its end, or the failure), the endpoint is closed
-  // and nothing is called back.
+  // (ZEVO_RESULT_DONE at its end, or the failure) and the caller ends it:
+  // Start closes the endpoint and returns the result, SendNextRequest
+  // finishes. Nothing is called back here.
   ZEVO_RESULT SendRequest();
   // SendRequest while the conversation runs: its end is called back.
   void SendNextRequest();

@@ -247,8 +247,9 @@ void CUDPNetSub::OnReadable() {
     }
     // Under the loopback-only guard the endpoint hears only 127.0.0.0/8:
     // it is bound to every address, and a host on the LAN must not inject
-    // replies into a test or a demo.
-    if (CUDPBroadcastConfig::IsLoopbackOnly() && !CIPv4Address::IsLoopback(bFrom)) {
+    // replies into a test or a demo. The sender is looked at first: the
+    // guard's setting is read only for a datagram from outside loopback.
+    if (!CIPv4Address::IsLoopback(bFrom) && CUDPBroadcastConfig::IsLoopbackOnly()) {
       ++m_Counters.dwRefusedFrom;
       char szAddress[CIPv4Address::kTextSize];
       ZEVO_TRACE("CUDPNetSub::OnReceive\tloopback only, %d bytes from %s dropped\n", nLen,
