@@ -10,6 +10,7 @@
 #include "records/PrinterInfo.h"
 #include "records/ProbeInfo.h"
 #include "runtime/Trace.h"
+#include "util/IPv4Address.h"
 
 namespace ZEVOSDK {
 
@@ -198,7 +199,7 @@ ZEVO_RESULT CNetAPI::CheckUDPUnicast(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR l
     std::memcpy(bIP, param.pValue, 4);
     fAddress = TRUE;
   }
-  if (!fAddress || (bIP[0] | bIP[1] | bIP[2] | bIP[3]) == 0) {
+  if (!fAddress || CIPv4Address::IsAny(bIP)) {
     ZEVO_TRACE("CNetAPI::CheckUDPUnicast\tno address\n");
     return ZEVO_RESULT_NO_ADDRESS;
   }
