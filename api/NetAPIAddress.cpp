@@ -241,7 +241,6 @@ void CNetAPI::EndGetAddress(_GETADDR_CONTROL_INFO* pGCI, ZEVO_RESULT result) {
   const ZEVO_ADDR_CALLBACK pfnCallback = pGCI->Callback;
   const LONG_PTR lParam = pGCI->lParam;
   CAddrInfo* pAddrInfo = pGCI->pAddrInfo;
-  pGCI->fBreak = TRUE;
   RemoveAtGetAddrControlInfo(pGCI);
   if (pfnCallback != nullptr) pfnCallback(result, lParam, pAddrInfo);
 }

@@ -10,6 +10,7 @@
 #include "records/PrinterInfo.h"
 #include "records/ProbeInfo.h"
 #include "runtime/Trace.h"
+#include "util/IPv4Address.h"
 
 namespace ZEVOSDK {
 
@@ -34,6 +35,73 @@ namespace {
 
 constexpr DWORD kParamIPAddress = 0x00001009;  // of the 00-0010 reply
 
+// The record a request's record owns, besides its engine.
+CPrinterInfo*& Owned(_PRINTERINFO_CONTROL_INFO* pCtrl) { return pCtrl->pPrinterInfo; }
+CProbeInfo*& Owned(_CHECKUDPUNICAST_CONTROL_INFO* pCtrl) { return pCtrl->pProbeInfo; }
+
+// Frees a request's record with the record it owns.
+template <class T>
+void FreeControlInfo(T* pCtrl) {
+  delete Owned(pCtrl);
+  delete pCtrl;
+}
+
+// A new record of a request of pNetAPI in *pList, owning pOwned (made by the
+// caller, null when it could not be), with callback, value and its LANX
+// engine set up, other members zero. Null when it cannot be made, after the
+// request's trace line; pOwned is then freed.
+template <class T, class R, class Callback>
+T* AddControlInfo(CNetAPI* pNetAPI, const char* pszConfigName, CZEVOOption* pOption,
+                  std::list<T*>* pList, R* pOwned, Callback pfnCallback, LONG_PTR lParam,
+                  const char* pszFunc, const char* pszCreateFailure) {
+  T* pCtrl = nullptr;
+  if (pOwned != nullptr) {
+    try {
+      pCtrl = new T();
+    } catch (...) {
+      ZEVO_TRACE("NEW\texception\n");
+    }
+  }
+  if (pCtrl == nullptr) {
+    ZEVO_TRACE("CNetAPI::%s\t%s\n", pszFunc, pszCreateFailure);
+    delete pOwned;
+    return nullptr;
+  }
+  pCtrl->pNetAPI = pNetAPI;
+  Owned(pCtrl) = pOwned;
+  pCtrl->pfnCallback = pfnCallback;
+  pCtrl->lParam = lParam;
+  if (!pCtrl->lanx.Initialize(pszConfigName, pOption)) {
+    ZEVO_TRACE("CNetAPI::%s\tLANX init failed\n", pszFunc);
+    FreeControlInfo(pCtrl);
+    return nullptr;
+  }
+  try {
+    pList->push_back(pCtrl);
+  } catch (...) {
+    ZEVO_TRACE("CNetAPI::%s\t%s\n", pszFunc, pszCreateFailure);
+    FreeControlInfo(pCtrl);
+    return nullptr;
+  }
+  return pCtrl;
+}
+
+// Frees every record of *pList with what it owns, without callbacks.
+template <class T>
+void RemoveAllControlInfo(std::list<T*>* pList, const char* pszFunc) {
+  ZEVO_TRACE("CNetAPI::%s\n", pszFunc);
+  try {
+    std::list<T*> list;
+    list.swap(*pList);
+    for (T* pCtrl : list) {
+      ZEVO_TRACE("CNetAPI::%s\t%p\n", pszFunc, static_cast<void*>(pCtrl));
+      FreeControlInfo(pCtrl);
+    }
+  } catch (...) {
+    ZEVO_TRACE("CNetAPI::%s\texception\n", pszFunc);
+  }
+}
+
 }  // namespace
 
 ZEVO_RESULT CNetAPI::GetPrinterInfo(ZEVO_PRINTERINFO_CALLBACK pfnCallback, LONG_PTR lParam,
@@ -48,34 +116,15 @@ ZEVO_RESULT CNetAPI::GetPrinterInfo(ZEVO_PRINTERINFO_CALLBACK pfnCallback, LONG_
     return ZEVO_RESULT_NOT_INIT;
   }
   CPrinterInfo* pPrinterInfo = nullptr;
-  _PRINTERINFO_CONTROL_INFO* pCtrl = nullptr;
   try {
     pPrinterInfo = new CPrinterInfo(pProbeInfo);
-    pCtrl = new _PRINTERINFO_CONTROL_INFO;
   } catch (...) {
     ZEVO_TRACE("NEW\texception\n");
   }
+  _PRINTERINFO_CONTROL_INFO* pCtrl =
+      AddControlInfo(this, m_pszConfigName, m_pOption, &m_listPrinterInfo, pPrinterInfo,
+                     pfnCallback, lParam, "GetPrinterInfo", "can't add create control info");
   if (pCtrl == nullptr) {
-    ZEVO_TRACE("CNetAPI::GetPrinterInfo\tcan't add create control info\n");
-    delete pPrinterInfo;
-    return ZEVO_RESULT_RESOURCE_ERROR;
-  }
-  pCtrl->pNetAPI = this;
-  pCtrl->pPrinterInfo = pPrinterInfo;
-  pCtrl->pfnCallback = pfnCallback;
-  pCtrl->lParam = lParam;
-  if (!pCtrl->lanx.Initialize(m_pszConfigName, m_pOption)) {
-    ZEVO_TRACE("CNetAPI::GetPrinterInfo\tLANX init failed\n");
-    delete pPrinterInfo;
-    delete pCtrl;
-    return ZEVO_RESULT_RESOURCE_ERROR;
-  }
-  try {
-    m_listPrinterInfo.push_back(pCtrl);
-  } catch (...) {
-    ZEVO_TRACE("CNetAPI::GetPrinterInfo\tcan't add create control info\n");
-    delete pPrinterInfo;
-    delete pCtrl;
     return ZEVO_RESULT_RESOURCE_ERROR;
   }
   const ZEVO_RESULT result = pCtrl->lanx.GetPrinterInfo(
@@ -84,8 +133,7 @@ ZEVO_RESULT CNetAPI::GetPrinterInfo(ZEVO_PRINTERINFO_CALLBACK pfnCallback, LONG_
     // Nothing runs (ZEVO_RESULT_DONE: nothing to ask): no callback will
     // come, so nothing is kept for one.
     m_listPrinterInfo.remove(pCtrl);
-    delete pPrinterInfo;
-    delete pCtrl;
+    FreeControlInfo(pCtrl);
   }
   ZEVO_TRACE("CNetAPI::GetPrinterInfo\tCLANX::GetPrinterInfo result [%s]\n",
              GetResultString(result));
@@ -151,48 +199,28 @@ ZEVO_RESULT CNetAPI::CheckUDPUnicast(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR l
     std::memcpy(bIP, param.pValue, 4);
     fAddress = TRUE;
   }
-  if (!fAddress || (bIP[0] | bIP[1] | bIP[2] | bIP[3]) == 0) {
+  if (!fAddress || CIPv4Address::IsAny(bIP)) {
     ZEVO_TRACE("CNetAPI::CheckUDPUnicast\tno address\n");
     return ZEVO_RESULT_NO_ADDRESS;
   }
-  _CHECKUDPUNICAST_CONTROL_INFO* pCtrl = nullptr;
   CProbeInfo* pCopy = nullptr;
   try {
     pCopy = new CProbeInfo(pProbeInfo);
-    pCtrl = new _CHECKUDPUNICAST_CONTROL_INFO;
   } catch (...) {
     ZEVO_TRACE("NEW\texception\n");
   }
+  _CHECKUDPUNICAST_CONTROL_INFO* pCtrl =
+      AddControlInfo(this, m_pszConfigName, m_pOption, &m_listCheckUDPUnicast, pCopy, pfnCallback,
+                     lParam, "CheckUDPUnicast", "can't create control info");
   if (pCtrl == nullptr) {
-    ZEVO_TRACE("CNetAPI::CheckUDPUnicast\tcan't create control info\n");
-    delete pCopy;
     return ZEVO_RESULT_RESOURCE_ERROR;
   }
-  pCtrl->pNetAPI = this;
-  pCtrl->pProbeInfo = pCopy;
   std::memcpy(pCtrl->bIPAddress, bIP, sizeof(bIP));
-  pCtrl->pfnCallback = pfnCallback;
-  pCtrl->lParam = lParam;
-  if (!pCtrl->lanx.Initialize(m_pszConfigName, m_pOption)) {
-    ZEVO_TRACE("CNetAPI::CheckUDPUnicast\tLANX init failed\n");
-    delete pCopy;
-    delete pCtrl;
-    return ZEVO_RESULT_RESOURCE_ERROR;
-  }
-  try {
-    m_listCheckUDPUnicast.push_back(pCtrl);
-  } catch (...) {
-    ZEVO_TRACE("CNetAPI::CheckUDPUnicast\tcan't create control info\n");
-    delete pCopy;
-    delete pCtrl;
-    return ZEVO_RESULT_RESOURCE_ERROR;
-  }
   const ZEVO_RESULT result = pCtrl->lanx.CheckUDPUnicast(
       CheckUDPUnicastCallback, reinterpret_cast<LONG_PTR>(pCtrl), pCopy, pCtrl->bIPAddress);
   if (result != ZEVO_RESULT_START) {
     m_listCheckUDPUnicast.remove(pCtrl);
-    delete pCopy;
-    delete pCtrl;
+    FreeControlInfo(pCtrl);
   }
   ZEVO_TRACE("CNetAPI::CheckUDPUnicast\tCLANX::CheckUDPUnicast result [%s]\n",
              GetResultString(result));
@@ -222,33 +250,11 @@ void CNetAPI::OnCheckUDPUnicast(ZEVO_RESULT result, _CHECKUDPUNICAST_CONTROL_INF
 }
 
 void CNetAPI::RemoveAllPDIControlInfo() {
-  ZEVO_TRACE("CNetAPI::RemoveAllPDIControlInfo\n");
-  try {
-    std::list<_PRINTERINFO_CONTROL_INFO*> list;
-    list.swap(m_listPrinterInfo);
-    for (_PRINTERINFO_CONTROL_INFO* pCtrl : list) {
-      ZEVO_TRACE("CNetAPI::RemoveAllPDIControlInfo\t%p\n", static_cast<void*>(pCtrl));
-      delete pCtrl->pPrinterInfo;
-      delete pCtrl;
-    }
-  } catch (...) {
-    ZEVO_TRACE("CNetAPI::RemoveAllPDIControlInfo\texception\n");
-  }
+  RemoveAllControlInfo(&m_listPrinterInfo, "RemoveAllPDIControlInfo");
 }
 
 void CNetAPI::RemoveAllCheckUDPUnicastControlInfo() {
-  ZEVO_TRACE("CNetAPI::RemoveAllCheckUDPUnicastControlInfo\n");
-  try {
-    std::list<_CHECKUDPUNICAST_CONTROL_INFO*> list;
-    list.swap(m_listCheckUDPUnicast);
-    for (_CHECKUDPUNICAST_CONTROL_INFO* pCtrl : list) {
-      ZEVO_TRACE("CNetAPI::RemoveAllCheckUDPUnicastControlInfo\t%p\n", static_cast<void*>(pCtrl));
-      delete pCtrl->pProbeInfo;
-      delete pCtrl;
-    }
-  } catch (...) {
-    ZEVO_TRACE("CNetAPI::RemoveAllCheckUDPUnicastControlInfo\texception\n");
-  }
+  RemoveAllControlInfo(&m_listCheckUDPUnicast, "RemoveAllCheckUDPUnicastControlInfo");
 }
 
 }  // namespace ZEVOSDK

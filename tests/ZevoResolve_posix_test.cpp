@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolFleet.h"
 #include "ToolRun.h"
 #include "sim/SimFleet.h"
 #include "sim/SimFleetConfig.h"
@@ -27,28 +28,24 @@ namespace {
 
 // Card 0: an interface name of the KA form and an MS network name; card 1:
 // an interface name of another form; card 2: answers broadcasts only.
-const char* const kFleet = R"({
-  "snmp_port": 0,
-  "cards": [
-    {"nic_name": "KA12AB34LANX5", "protocol": 15, "enable_protocol": 15, "support_device": 17,
+const char* const kCard = R"({"protocol": 15, "enable_protocol": 15, "support_device": 17})";
+const std::vector<std::string> kCards = {
+    R"({"nic_name": "KA12AB34LANX5",
      "settings": {
        "00-0010": {"IPAddress": "10.1.2.3", "SubnetMask": "255.255.0.0", "Gateway": "10.1.0.1",
                    "NICAutoIP": 4, "NICSupportIP": 32791},
        "00-0011": {"HostName": "office-printer", "DomainName": "example.net"},
-       "00-0040": {"EnableNetBEUI": true, "DomainName": "WORK", "NodeName": "PRN-ONE"}}},
-    {"nic_name": "NIC-2", "protocol": 15, "enable_protocol": 15, "support_device": 17,
-     "settings": {"00-0040": {"EnableNetBEUI": true, "NodeName": "PRN-TWO"}}},
-    {"nic_name": "KA99VOSK1", "protocol": 15, "enable_protocol": 15, "support_device": 17,
-     "broadcast_only": true}
-  ]})";
+       "00-0040": {"EnableNetBEUI": true, "DomainName": "WORK", "NodeName": "PRN-ONE"}}})",
+    R"({"nic_name": "NIC-2",
+     "settings": {"00-0040": {"EnableNetBEUI": true, "NodeName": "PRN-TWO"}}})",
+    R"({"nic_name": "KA99VOSK1", "broadcast_only": true})",
+};
 
 class ZevoResolveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string err;
-    ASSERT_TRUE(CSimFleetConfig::FromJson(json::parse(kFleet), &m_cfg, &err)) << err;
-    m_pFleet.reset(new CSimFleet(m_cfg));
-    ASSERT_TRUE(m_pFleet->Start(&err)) << err;
+    ASSERT_TRUE(zevotest::StartToolFleet(kCard, kCards, &m_cfg, &m_pFleet, &err)) << err;
   }
 
   std::string Mac(size_t i) const { return CSimValue::MACText(m_cfg.cards[i].bMAC); }
