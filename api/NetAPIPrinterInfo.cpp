@@ -107,13 +107,10 @@ void RemoveAllControlInfo(std::list<T*>* pList, const char* pszFunc) {
 ZEVO_RESULT CNetAPI::GetPrinterInfo(ZEVO_PRINTERINFO_CALLBACK pfnCallback, LONG_PTR lParam,
                                     CProbeInfo* pProbeInfo) {
   ZEVO_TRACE("CNetAPI::GetPrinterInfo\n");
-  if (pfnCallback == nullptr || pProbeInfo == nullptr) {
-    ZEVO_TRACE("CNetAPI::GetPrinterInfo\tinvalid param\n");
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  if (m_pOption == nullptr) {
-    ZEVO_TRACE("CNetAPI::GetPrinterInfo\tnot initialized\n");
-    return ZEVO_RESULT_NOT_INIT;
+  const ZEVO_RESULT check =
+      CheckRequest("GetPrinterInfo", pfnCallback != nullptr && pProbeInfo != nullptr);
+  if (check != ZEVO_RESULT_START) {
+    return check;
   }
   CPrinterInfo* pPrinterInfo = nullptr;
   try {
@@ -169,13 +166,10 @@ void CNetAPI::OnGetPrinterInfo(ZEVO_RESULT result, _PRINTERINFO_CONTROL_INFO* pC
 ZEVO_RESULT CNetAPI::CheckUDPUnicast(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam,
                                      CProbeInfo* pProbeInfo) {
   ZEVO_TRACE("CNetAPI::CheckUDPUnicast\n");
-  if (pfnCallback == nullptr || pProbeInfo == nullptr) {
-    ZEVO_TRACE("CNetAPI::CheckUDPUnicast\tinvalid param\n");
-    return ZEVO_RESULT_PARAM_ERROR;
-  }
-  if (m_pOption == nullptr) {
-    ZEVO_TRACE("CNetAPI::CheckUDPUnicast\tnot initialized\n");
-    return ZEVO_RESULT_NOT_INIT;
+  const ZEVO_RESULT check =
+      CheckRequest("CheckUDPUnicast", pfnCallback != nullptr && pProbeInfo != nullptr);
+  if (check != ZEVO_RESULT_START) {
+    return check;
   }
   // The address asked at: the one the card answered from on UDP, else the
   // one it reported in its 00-0010 reply. Without either nothing is sent
