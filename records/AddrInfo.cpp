@@ -180,7 +180,7 @@ const char* CAddrInfo::GetNICNameForCompare(char* pszName) {
   }
   if (UpperAscii(pszName[0]) != kNICNamePrefix[0] || UpperAscii(pszName[1]) != kNICNamePrefix[1]) {
     ZEVO_TRACE("CAddrInfo::GetNICNameForCompare\tunmatch header[%s]!=[%s]\n", kNICNamePrefix,
-               pszName);
+               ZEVO_TRACE_TEXT(pszName));
     return nullptr;
   }
   char* pszRest = pszName + 2;
@@ -191,7 +191,7 @@ const char* CAddrInfo::GetNICNameForCompare(char* pszName) {
     pszFound = kNICNameMarkVOSK;
   }
   if (pszMark == nullptr) {
-    ZEVO_TRACE("CAddrInfo::GetNICNameForCompare\tnot found[%s]\n", pszName);
+    ZEVO_TRACE("CAddrInfo::GetNICNameForCompare\tnot found[%s]\n", ZEVO_TRACE_TEXT(pszName));
     return pszName;
   }
   ZEVO_TRACE("CAddrInfo::GetNICNameForCompare\tfound[%s]\n", pszFound);

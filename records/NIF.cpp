@@ -161,8 +161,9 @@ void CNIF::SetupVersionInfo(CProbeInfo* p) {
 }
 
 void CNIF::TraceFields() {
-  ZEVO_TRACE("CNIF::CNIF\t%s %s %s %s %s\n", m_szModelName, m_szIPAddress, m_szNetworkAddress,
-             m_szPrintServerName, m_szMSPrintServerName);
+  ZEVO_TRACE("CNIF::CNIF\t%s %s %s %s %s\n", ZEVO_TRACE_TEXT(m_szModelName), m_szIPAddress,
+             m_szNetworkAddress, ZEVO_TRACE_TEXT(m_szPrintServerName),
+             ZEVO_TRACE_TEXT(m_szMSPrintServerName));
 }
 
 BOOL CNIF::ReadModelName(CProbeInfo* p, char* pszOut, size_t nSize) {

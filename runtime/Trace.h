@@ -87,4 +87,23 @@ int ZEVO_Make_Header(char* pszBuf, const char* pszFile, unsigned int nLine);
 #define ZEVO_DUMP(pData, dwLength) \
   ZEVO_TqDump(ZEVO_TRACE_LEVEL_DUMP, ZEVO_TRACE_FILE, __LINE__, (pData), (DWORD)(dwLength))
 
+// A text from the network as a trace line may hold it (ZEVO_TraceEscape,
+// at most 511 characters): ZEVO_TRACE("...%s\n", ZEVO_TRACE_TEXT(psz)).
+// The text lives until the end of the statement.
+class CTraceText {
+ public:
+  explicit CTraceText(const char* pszText) {
+    m_szText[0] = '\0';
+    // Nothing is formatted for a trace that is off.
+    if (!ZEVO_TqIsOff()) {
+      ZEVO_TraceEscape(pszText != nullptr ? pszText : "", m_szText, sizeof(m_szText));
+    }
+  }
+  const char* c_str() const { return m_szText; }
+
+ private:
+  char m_szText[512];
+};
+#define ZEVO_TRACE_TEXT(pszText) (CTraceText(pszText).c_str())
+
 #endif  // ZEVO_RUNTIME_TRACE_H

@@ -6,7 +6,9 @@
 
 #include "NIFTestRecords.h"
 #include "TraceCases.h"
+#include "records/AddrInfo.h"
 #include "records/NIFList.h"
+#include "version/VersionInfoApplication.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;
@@ -68,3 +70,19 @@ TEST_F(NIFListTrace, NoTreeNoMIBAndReplicas) {
 }
 
 }  // namespace
+
+// Texts a card sent reach the trace escaped: a line feed in an interface name
+// or a version description cannot end a line and forge the next one.
+class CardTextTrace : public zevotest::TraceLogFixture {};
+
+TEST_F(CardTextTrace, InterfaceNamesAndVersionTextsCannotForgeALine) {
+  char szName[] = "KA12\n[] forged line";
+  ZEVOSDK::CAddrInfo::GetNICNameForCompare(szName);
+  ZEVOSDK::CVersionInfoApplication app;
+  app.SetDescription("Firmware\n[] forged line");
+  app.Dump();
+  const std::string log = ReadLog();
+  EXPECT_EQ(log.find("\n[] forged line"), std::string::npos) << log;
+  EXPECT_NE(log.find("KA12\\x0A[] forged line"), std::string::npos) << log;
+  EXPECT_NE(log.find("Firmware\\x0A[] forged line"), std::string::npos) << log;
+}

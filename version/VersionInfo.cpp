@@ -65,16 +65,16 @@ void CVersionInfo::Dump() { DumpFields("CVersionInfo::Dump"); }
 void CVersionInfo::DumpFields(const char* pszClass) {
   ZEVO_TRACE("%s\t%p type=%d from=%d index=%d\n", pszClass, static_cast<void*>(this),
              static_cast<int>(GetType()), static_cast<int>(m_From), m_nIndex);
-  ZEVO_TRACE("%s\tnumber[%s] description[%s]\n", pszClass, m_strNumber.c_str(),
-             m_strDescription.c_str());
+  ZEVO_TRACE("%s\tnumber[%s] description[%s]\n", pszClass, ZEVO_TRACE_TEXT(m_strNumber.c_str()),
+             ZEVO_TRACE_TEXT(m_strDescription.c_str()));
   ZEVO_TRACE("%s\tnew=%d visible=%d main=%d chain=%d chainfrom=%d chainindex=%d\n", pszClass,
              m_bNewVersionTbl, m_bVersionVisible, m_bMainFirm, m_bPackMIBChainApp,
              static_cast<int>(m_FromPackMIBChainApp), m_nPackMIBChainAppIndex);
   ZEVO_TRACE("%s\tupdateable=%d(%d) attribute=%02X(%d)\n", pszClass, m_nUpdateable,
              m_bGotUpdateable, m_byAttribute, m_bGotAttribute);
   ZEVO_TRACE("%s\tpackage index[%s](%d) relational index[%s](%d)\n", pszClass,
-             m_strPackageComponentIndex.c_str(), m_bGotPackageComponentIndex,
-             m_strRelationalIndex.c_str(), m_bGotRelationalIndex);
+             ZEVO_TRACE_TEXT(m_strPackageComponentIndex.c_str()), m_bGotPackageComponentIndex,
+             ZEVO_TRACE_TEXT(m_strRelationalIndex.c_str()), m_bGotRelationalIndex);
 }
 
 std::vector<std::string> CVersionInfo::ParseIndex(std::string strText, std::string strDelimiter) {

@@ -26,7 +26,7 @@ CVersionInfoList CVersionInfoApplication::EnumComponent(ZEVO_VERINFO_FROM eFrom,
   CVersionInfoList list;
   if (eFrom == ZEVO_VERINFO_FROM_NONE || eFrom == m_From) {
     ZEVO_TRACE("CVersionInfoApplication::EnumComponent\tPush Application[%s]\n",
-               m_strDescription.c_str());
+               ZEVO_TRACE_TEXT(m_strDescription.c_str()));
     list.push_back(this);
   }
   return list;

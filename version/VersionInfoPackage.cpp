@@ -132,7 +132,7 @@ BOOL CVersionInfoPackage::CheckPackageComponentIndex(CVersionInfo* pComponent, i
     return FALSE;
   }
   ZEVO_TRACE("CVersionInfoPackage::AddComponent\tstrComponentIndexes[%s] %p\n",
-             m_strPackageComponentIndex.c_str(), static_cast<void*>(this));
+             ZEVO_TRACE_TEXT(m_strPackageComponentIndex.c_str()), static_cast<void*>(this));
   const std::string strTarget = std::to_string(pComponent->GetIndex());
   bool fMatched = false;
   bool fLinked = false;
