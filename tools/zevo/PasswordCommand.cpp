@@ -65,10 +65,7 @@ int CPasswordCommand::Check(CCardRequest& request, const std::string& strPasswor
   const ZEVOSDK::ZEVO_RESULT result = request.Api().CheckPasswd(
       request.Card(), strPassword.c_str(), OnCheck, reinterpret_cast<LONG_PTR>(&outcome), FALSE);
   if (result != ZEVOSDK::ZEVO_RESULT_START) return request.Failure("CheckPasswd", result, err);
-  if (!request.Wait([&] { return outcome.fDone; })) {
-    err << m_pszCommand << ": " << m_strCard << ": CheckPasswd: no outcome in time\n";
-    return 3;
-  }
+  if (!request.Wait([&] { return outcome.fDone; })) return request.NoOutcome("CheckPasswd", err);
   if (outcome.result != ZEVOSDK::ZEVO_RESULT_DONE) {
     return request.Failure("CheckPasswd", outcome.result, err);
   }
@@ -85,8 +82,7 @@ int CPasswordCommand::Poll(CCardRequest& request, const std::string& strPassword
   const unsigned nPollMs = m_nPoll * 1000u;
   int nStatus = 0;
   if (!request.Wait([&] { return outcome.fDone; }, nPollMs)) {
-    err << m_pszCommand << ": " << m_strCard << ": CheckPasswd: no outcome in time\n";
-    nStatus = 3;
+    nStatus = request.NoOutcome("CheckPasswd", err);
   } else if (outcome.result != ZEVOSDK::ZEVO_RESULT_DONE) {
     nStatus = request.Failure("CheckPasswd", outcome.result, err);
   } else {
@@ -102,8 +98,8 @@ int CPasswordCommand::Poll(CCardRequest& request, const std::string& strPassword
   }
   request.Api().StopAuthPolling(request.Card(), m_fLock ? TRUE : FALSE);
   if (m_fLock && !request.Wait([&] { return request.Api().GetPendingAuthCount() == 0; })) {
-    err << m_pszCommand << ": " << m_strCard << ": Lock: no outcome in time\n";
-    if (nStatus == 0) nStatus = 3;
+    const int nLock = request.NoOutcome("Lock", err);
+    if (nStatus == 0) nStatus = nLock;
   }
   return nStatus;
 }
@@ -120,16 +116,12 @@ int CPasswordCommand::Lock(CCardRequest& request, const std::string& strPassword
   OUTCOME outcome;
   const ZEVOSDK::ZEVO_RESULT result = lanx.CheckPasswd(
       OnEngine, reinterpret_cast<LONG_PTR>(&outcome), request.Card(), strPassword.c_str(), FALSE);
-  if (result != ZEVOSDK::ZEVO_RESULT_START && result != ZEVOSDK::ZEVO_RESULT_DONE) {
-    return request.Failure("Lock", result, err);
-  }
-  if (result == ZEVOSDK::ZEVO_RESULT_START && !request.Wait([&] { return outcome.fDone; })) {
-    err << m_pszCommand << ": " << m_strCard << ": Lock: no outcome in time\n";
-    return 3;
-  }
-  if (result == ZEVOSDK::ZEVO_RESULT_START && outcome.result != ZEVOSDK::ZEVO_RESULT_DONE) {
+  // ZEVO_RESULT_DONE at once: nothing to send, no callback follows.
+  if (result == ZEVOSDK::ZEVO_RESULT_DONE) return 0;
+  if (result != ZEVOSDK::ZEVO_RESULT_START) return request.Failure("Lock", result, err);
+  if (!request.Wait([&] { return outcome.fDone; })) return request.NoOutcome("Lock", err);
+  if (outcome.result != ZEVOSDK::ZEVO_RESULT_DONE)
     return request.Failure("Lock", outcome.result, err);
-  }
   return 0;
 }
 

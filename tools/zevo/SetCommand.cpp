@@ -120,8 +120,7 @@ int CSetCommand::Write(CCardRequest& request, ZEVOSDK::CDetailInfo* pDetail,
   request.SetDetailSink(nullptr);
   bar.End();
   if (!fInTime) {
-    err << m_pszCommand << ": " << request.Name().GetText() << ": " << pszRequest
-        << ": no outcome in time\n";
+    request.NoOutcome(pszRequest, err);
     return -3;
   }
   if (outcome != ZEVOSDK::ZEVO_RESULT_DONE) return request.Failure(pszRequest, outcome, err);
