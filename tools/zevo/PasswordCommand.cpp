@@ -72,7 +72,7 @@ int CPasswordCommand::Check(CCardRequest& request, const std::string& strPasswor
   return 0;
 }
 
-int CPasswordCommand::Poll(CCardRequest& request, const std::string& strPassword,
+int CPasswordCommand::Poll(CCardRequest& request, const std::string& strPassword, std::ostream& out,
                            std::ostream& err) {
   OUTCOME outcome;
   const uint64_t tStart = CToolPlatform::NowMs();
@@ -86,7 +86,9 @@ int CPasswordCommand::Poll(CCardRequest& request, const std::string& strPassword
   } else if (outcome.result != ZEVOSDK::ZEVO_RESULT_DONE) {
     nStatus = request.Failure("CheckPasswd", outcome.result, err);
   } else {
-    // The first answer was right: poll on for the rest of the time.
+    // The first answer was right: shown at once, then polled on for the
+    // rest of the time.
+    PrintDone(request, out);
     CProgressBar bar(err, CToolPlatform::IsTerminal(2));
     const std::string strText = "polling " + m_strCard;
     for (uint64_t now = CToolPlatform::NowMs(); now - tStart < nPollMs;
@@ -134,14 +136,20 @@ int CPasswordCommand::Run(std::ostream& out, std::ostream& err) {
     err << m_pszCommand << ": " << strError << "\n";
     return 2;
   }
+  const bool fPoll = m_eMode == CHECK && m_nPoll > 0;
   int nStatus = request.Open(err);
   if (nStatus == 0) {
     nStatus = m_eMode == LOCK ? Lock(request, strPassword, err)
-              : m_nPoll > 0   ? Poll(request, strPassword, err)
+              : fPoll         ? Poll(request, strPassword, out, err)
                               : Check(request, strPassword, err);
   }
   CPasswords::Wipe(&strPassword);
   if (nStatus != 0) return nStatus;
+  if (!fPoll) PrintDone(request, out);  // the polling printed its answer
+  return 0;
+}
+
+void CPasswordCommand::PrintDone(CCardRequest& request, std::ostream& out) const {
   const std::string strMAC = CCardSummary::FromCard(request.Card()).m_strMAC;
   if (m_Options.IsJson()) {
     nlohmann::ordered_json j;
@@ -151,7 +159,7 @@ int CPasswordCommand::Run(std::ostream& out, std::ostream& err) {
   } else {
     out << strMAC << (m_eMode == CHECK ? ": the password is right" : ": locked") << "\n";
   }
-  return 0;
+  out << std::flush;
 }
 
 }  // namespace zevotool
