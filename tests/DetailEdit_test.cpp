@@ -149,6 +149,10 @@ TEST(DetailEdit, ValuesBeyondTheirFieldAreRefusedNamingThePath) {
     std::string err;
     EXPECT_FALSE(edit.Set(c.pszSet, &err)) << c.pszSet;
     EXPECT_NE(err.find(c.pszSays), std::string::npos) << c.pszSet << ": " << err;
+    // Only the card's own limit is a refusal of the card.
+    EXPECT_EQ(edit.IsUnsupported(),
+              std::string(c.pszSays).find("does not support") != std::string::npos)
+        << c.pszSet;
   }
 }
 

@@ -11,10 +11,7 @@
 #ifdef ZEVO_TOOL_PROGRAM
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -40,49 +37,16 @@ const char* const kPlainCard =
     R"({"password": "pw", "reboot_ms": 300, "protocol": 15, "enable_protocol": 15,
         "support_device": 17})";
 
-class ZevoSetTest : public ::testing::Test {
+class ZevoSetTest : public zevotest::ToolFleetTest {
  protected:
   // Starts a fleet of the cards given (fleet-file card objects on top of
   // kPlainCard).
-  void Start(const std::vector<std::string>& cards) {
-    std::string err;
-    ASSERT_TRUE(zevotest::StartToolFleet(kPlainCard, cards, &m_cfg, &m_pFleet, &err)) << err;
-    m_strPasswordFile = WriteFile("pw\n");
-  }
-  void TearDown() override {
-    for (const std::string& s : m_files) unlink(s.c_str());
-  }
+  void Start(const std::vector<std::string>& cards) { StartFleet(kPlainCard, cards); }
 
-  std::string WriteFile(const std::string& strText) {
-    char szPath[] = "/tmp/zevo-set-test-XXXXXX";
-    const int fd = mkstemp(szPath);
-    EXPECT_GE(fd, 0);
-    close(fd);
-    std::ofstream(szPath) << strText;
-    m_files.push_back(szPath);
-    return szPath;
-  }
-
-  std::string Mac(size_t i) const { return CSimValue::MACText(m_cfg.cards[i].bMAC); }
-  std::string Options() const { return " -t 2 -r 1 --broadcast " + m_pFleet->BroadcastAddress(); }
-  // A command on card i with the password file and the fleet's options.
-  ToolRun On(const std::string& strCommand, size_t i, const std::string& strArgs = "",
-             const std::string& strPasswordFile = "") {
-    return Tool(strCommand + " " + Mac(i) + " " + strArgs + " --password-file " +
-                (strPasswordFile.empty() ? m_strPasswordFile : strPasswordFile) + Options());
-  }
   json Detail(size_t i) {
     const ToolRun r = Tool("detail " + Mac(i) + " --json --show-secrets" + Options());
     EXPECT_EQ(r.nStatus, 0);
     return json::parse(r.strOut, nullptr, false);
-  }
-  // The requests card i answered with result 0, in order.
-  std::vector<std::string> Answered(size_t i) {
-    std::vector<std::string> out;
-    for (const SIM_LOG_ENTRY& e : m_pFleet->Log().Entries()) {
-      if (e.nCard == static_cast<int>(i) && e.nResult == 0) out.push_back(e.strRequest);
-    }
-    return out;
   }
   int Count(size_t i, const std::string& strNote) {
     int n = 0;
@@ -91,17 +55,11 @@ class ZevoSetTest : public ::testing::Test {
     }
     return n;
   }
-
-  SIM_FLEET_CONFIG m_cfg;
-  std::unique_ptr<CSimFleet> m_pFleet;
-  std::string m_strPasswordFile;
-  std::vector<std::string> m_files;
 };
 
 // The member at a dotted path of a printed tree ("TCPIP.DNS.cHostName",
 // array elements by index: "TCPIP.DNS.DNSServer.dwDNSServer.1").
 json At(const json& tree, const std::string& strPath) {
-  json::json_pointer ptr("/" + std::string());
   std::string s = "/";
   for (char c : strPath) s += c == '.' ? '/' : c;
   return tree.value(json::json_pointer(s), json());

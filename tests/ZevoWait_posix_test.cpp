@@ -11,9 +11,7 @@
 #ifdef ZEVO_TOOL_PROGRAM
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -37,28 +35,9 @@ namespace {
 const char* const kCard =
     R"({"nic_name": "ZN-WAIT", "password": "pw", "factory_password": "pw", "reboot_ms": 13000})";
 
-class ZevoWaitTest : public ::testing::Test {
+class ZevoWaitTest : public zevotest::ToolFleetTest {
  protected:
-  void Start(const std::vector<std::string>& cards) {
-    std::string err;
-    ASSERT_TRUE(zevotest::StartToolFleet(kCard, cards, &m_cfg, &m_pFleet, &err)) << err;
-    char szPath[] = "/tmp/zevo-wait-test-XXXXXX";
-    const int fd = mkstemp(szPath);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    std::ofstream(szPath) << "pw\n";
-    m_strPasswordFile = szPath;
-  }
-  void TearDown() override {
-    if (!m_strPasswordFile.empty()) unlink(m_strPasswordFile.c_str());
-  }
-
-  std::string Mac(size_t i) const { return CSimValue::MACText(m_cfg.cards[i].bMAC); }
-  std::string Options() const { return " -t 2 -r 1 --broadcast " + m_pFleet->BroadcastAddress(); }
-  ToolRun On(const std::string& strCommand, size_t i, const std::string& strArgs) {
-    return Tool(strCommand + " " + Mac(i) + " " + strArgs + " --password-file " +
-                m_strPasswordFile + Options());
-  }
+  void Start(const std::vector<std::string>& cards) { StartFleet(kCard, cards); }
   // The 00-0100 frames card i received: type and note.
   std::vector<std::string> LockFrames(size_t i) {
     std::vector<std::string> out;
@@ -80,10 +59,6 @@ class ZevoWaitTest : public ::testing::Test {
     for (const std::string& s : LockFrames(i)) n += s.substr(2) == strNote ? 1 : 0;
     return n;
   }
-
-  SIM_FLEET_CONFIG m_cfg;
-  std::unique_ptr<CSimFleet> m_pFleet;
-  std::string m_strPasswordFile;
 };
 
 // After a factory reset the card is waited for until it answers the reboot
@@ -162,14 +137,7 @@ TEST_F(ZevoWaitTest, CheckPasswordPollingLocksOnTheWayOut) {
   EXPECT_EQ(m_pFleet->WithCard(0, [](CSimCard& card) { return card.LockHolder(INT64_MAX / 2); }),
             "");
 
-  char szPath[] = "/tmp/zevo-wait-test-XXXXXX";
-  const int fd = mkstemp(szPath);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  std::ofstream(szPath) << "wrong\n";
-  const ToolRun wrong =
-      Tool("check-password " + Mac(0) + " --poll 3 --password-file " + szPath + Options());
-  unlink(szPath);
+  const ToolRun wrong = On("check-password", 0, "--poll 3", WriteFile("wrong\n"));
   EXPECT_EQ(wrong.nStatus, 1);
   EXPECT_EQ(CountNote(0, "lock mode F0 timeout 4: wrong password"), 1);
   EXPECT_EQ(

@@ -90,6 +90,11 @@ int CCardRequest::Failure(const char* pszRequest, ZEVOSDK::ZEVO_RESULT result,
   return result == ZEVOSDK::ZEVO_RESULT_TIMEOUT ? 3 : 1;
 }
 
+int CCardRequest::NoOutcome(const char* pszRequest, std::ostream& err) const {
+  err << m_pszCommand << ": " << m_Name.GetText() << ": " << pszRequest << ": no outcome in time\n";
+  return 3;
+}
+
 int CCardRequest::ReadDetail(std::unique_ptr<ZEVOSDK::CDetailInfo>* pOut, std::ostream& err) {
   // The record passes to the tool with ZEVO_RESULT_DONE.
   bool fDelivered = false;
@@ -109,8 +114,7 @@ int CCardRequest::ReadDetail(std::unique_ptr<ZEVOSDK::CDetailInfo>* pOut, std::o
   SetDetailSink(nullptr);
   if (!fInTime) {
     // The facade ends the request, and deletes its record, when it goes.
-    err << m_pszCommand << ": " << m_Name.GetText() << ": GetDetail: no outcome in time\n";
-    return 3;
+    return NoOutcome("GetDetail", err);
   }
   pOut->reset(pDelivered);
   if (outcome != ZEVOSDK::ZEVO_RESULT_DONE || pDelivered == nullptr) {

@@ -60,6 +60,9 @@ class CCardRequest {
   // Exit status and message of a request that did not end with
   // ZEVO_RESULT_DONE: 3 for a time-out, else 1.
   int Failure(const char* pszRequest, ZEVOSDK::ZEVO_RESULT result, std::ostream& err) const;
+  // Exit status (3) and message of a request that had no outcome within
+  // its bound (Wait returned false).
+  int NoOutcome(const char* pszRequest, std::ostream& err) const;
 
   void SetDetailSink(DetailSink sink) { m_DetailSink = std::move(sink); }
   static void __stdcall DetailCallback(ZEVOSDK::ZEVO_RESULT result, LONG_PTR lParam,

@@ -96,8 +96,7 @@ int CDetailCommand::Run(std::ostream& out, std::ostream& err) {
       // Still running: the record is the request's now, and the facade
       // deletes it when it goes.
       pDetail.release();
-      err << m_pszCommand << ": " << m_strCard << ": GetWirelessInfo: no outcome in time\n";
-      return 3;
+      return request.NoOutcome("GetWirelessInfo", err);
     }
     result = outcome;
   }

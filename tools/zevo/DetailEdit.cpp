@@ -125,13 +125,14 @@ const char* const kIdentity[] = {
 
 const char* const kPassPhrase = "Network.Security.cPassword";
 
-// The most WEP key bytes one frame carries, and a key's size in the tree.
-constexpr unsigned kMaxWEPKeyBytes = 485;
-constexpr unsigned kMaxWEPKeys = 16;
-constexpr unsigned kWEPKeySize = 13;
-constexpr unsigned kMaxDNSServers = 8;
-constexpr unsigned kMaxRendezvousPrinters = 8;
-constexpr unsigned kMaxServerPassword = 395;
+// The tree's limits the settings write holds to. The frame's WEP key field
+// (485 bytes) takes every key the tree holds; a NetWare password is the
+// text of its field, without the NUL.
+constexpr unsigned kMaxWEPKeys = ZEVOSDK::DETAIL_WEP_KEY_COUNT;
+constexpr unsigned kWEPKeySize = ZEVOSDK::DETAIL_WEP_KEY_SIZE;
+constexpr unsigned kMaxDNSServers = ZEVOSDK::DETAIL_DNS_SERVER_COUNT;
+constexpr unsigned kMaxRendezvousPrinters = ZEVOSDK::DETAIL_RENDEZVOUS_PRINTER_COUNT;
+constexpr unsigned kMaxServerPassword = ZEVOSDK::DETAIL_SERVER_PASSWORD_SIZE - 1;
 
 bool HasPrefix(const std::string& strPath, const char* pszEntry) {
   const size_t n = std::strlen(pszEntry);
@@ -208,6 +209,7 @@ bool TextValue(const DETAIL_MEMBER& m, const std::string& strText, const std::st
 CDetailEdit::CDetailEdit(ZEVOSDK::DETAIL_PARAM* pParam)
     : m_pParam(pParam),
       m_nMarked(0),
+      m_fUnsupported(false),
       m_fServerPasswordBindery(false),
       m_fServerPasswordNDS(false),
       m_fLengthBindery(false),
@@ -246,8 +248,7 @@ bool CDetailEdit::WriteScalar(const DETAIL_MEMBER& m, BYTE* p, const std::string
       unsigned long long nMax = m.nSize == 1 ? 0xFFu : m.nSize == 2 ? 0xFFFFu : 0xFFFFFFFFu;
       if (m.eKind == DetailKind::Enum) nMax = ZEVOSDK::NETWARE_RUNMODE_REMOTE_PRINTER;
       if (!value.is_number_integer() ||
-          (value.is_number_integer() && !value.is_number_unsigned() &&
-           value.get<long long>() < 0) ||
+          (!value.is_number_unsigned() && value.get<long long>() < 0) ||
           value.get<unsigned long long>() > nMax) {
         *pError = strPath + ": a number from 0 to " + std::to_string(nMax);
         return false;
@@ -389,6 +390,7 @@ bool CDetailEdit::ApplyElement(std::vector<FRAME>& frames, const DETAIL_MEMBER& 
       CDetailFields::ReadUnsigned(target.p + pSupport->nOffset, *pSupport) == 0) {
     if (!src.fFile) {
       *pError = strPath + ": the card does not support " + target.strPath;
+      m_fUnsupported = true;
       return false;
     }
     return true;  // named where the structure was entered
@@ -463,6 +465,7 @@ bool CDetailEdit::ApplyBlock(std::vector<FRAME>& frames, const DETAIL_MEMBER& m,
 }
 
 bool CDetailEdit::Set(const std::string& strAssignment, std::string* pError) {
+  m_fUnsupported = false;
   const size_t nEquals = strAssignment.find('=');
   if (nEquals == std::string::npos) {
     *pError = "not PATH=VALUE: " + strAssignment;
@@ -574,13 +577,11 @@ bool CDetailEdit::Check(std::string* pError) {
   }
   if (t.Network.Security.IsSetupGroup) {
     const ZEVOSDK::DETAIL_NETWORK_SECURITY& s = t.Network.Security;
-    if (s.bSetupCount > kMaxWEPKeys || s.bWEPKeyLength > kWEPKeySize ||
-        unsigned(s.bSetupCount) * s.bWEPKeyLength > kMaxWEPKeyBytes) {
+    if (s.bSetupCount > kMaxWEPKeys || s.bWEPKeyLength > kWEPKeySize) {
       *pError = "Network.Security: bSetupCount " + std::to_string(s.bSetupCount) +
                 " keys of bWEPKeyLength " + std::to_string(s.bWEPKeyLength) +
                 " bytes do not fit: at most " + std::to_string(kMaxWEPKeys) + " keys of at most " +
-                std::to_string(kWEPKeySize) + " bytes, " + std::to_string(kMaxWEPKeyBytes) +
-                " bytes in all";
+                std::to_string(kWEPKeySize) + " bytes";
       return false;
     }
   }

@@ -34,7 +34,7 @@
 //
 // Limits that span members are checked by Check once everything is set:
 // Network.Security.bSetupCount keys of bWEPKeyLength bytes (at most 16 keys
-// of 13 bytes, 485 bytes in all), TCPIP.DNS.DNSServer.bSetupDNSServerList
+// of 13 bytes), TCPIP.DNS.DNSServer.bSetupDNSServerList
 // at most 8, TCPIP.Rendezvous.Detail.bPrinterNum at most 8, the NetWare
 // wPasswordLength at most the password field (395). When a NetWare
 // cServerPassword is given without its wPasswordLength, the length is set
@@ -69,6 +69,10 @@ class CDetailEdit {
   // path (and the limit) when the path is unknown or not a setting, the
   // value does not fit, or the card does not support its group.
   bool Set(const std::string& strAssignment, std::string* pError);
+  // After a Set that returned false: whether it was refused because the
+  // card does not support the value's group (the card's limit, not a usage
+  // error).
+  bool IsUnsupported() const { return m_fUnsupported; }
 
   // Every group of a saved tree. strCardMAC: the card written to (12
   // upper-case hexadecimal digits). False with a message for a file that
@@ -124,6 +128,7 @@ class CDetailEdit {
 
   ZEVOSDK::DETAIL_PARAM* m_pParam;
   int m_nMarked;
+  bool m_fUnsupported;            // the last Set was refused for an unsupported group
   bool m_fServerPasswordBindery;  // a cServerPassword given: set its length
   bool m_fServerPasswordNDS;
   bool m_fLengthBindery;  // a wPasswordLength given

@@ -65,17 +65,14 @@ int CPasswordCommand::Check(CCardRequest& request, const std::string& strPasswor
   const ZEVOSDK::ZEVO_RESULT result = request.Api().CheckPasswd(
       request.Card(), strPassword.c_str(), OnCheck, reinterpret_cast<LONG_PTR>(&outcome), FALSE);
   if (result != ZEVOSDK::ZEVO_RESULT_START) return request.Failure("CheckPasswd", result, err);
-  if (!request.Wait([&] { return outcome.fDone; })) {
-    err << m_pszCommand << ": " << m_strCard << ": CheckPasswd: no outcome in time\n";
-    return 3;
-  }
+  if (!request.Wait([&] { return outcome.fDone; })) return request.NoOutcome("CheckPasswd", err);
   if (outcome.result != ZEVOSDK::ZEVO_RESULT_DONE) {
     return request.Failure("CheckPasswd", outcome.result, err);
   }
   return 0;
 }
 
-int CPasswordCommand::Poll(CCardRequest& request, const std::string& strPassword,
+int CPasswordCommand::Poll(CCardRequest& request, const std::string& strPassword, std::ostream& out,
                            std::ostream& err) {
   OUTCOME outcome;
   const uint64_t tStart = CToolPlatform::NowMs();
@@ -85,12 +82,13 @@ int CPasswordCommand::Poll(CCardRequest& request, const std::string& strPassword
   const unsigned nPollMs = m_nPoll * 1000u;
   int nStatus = 0;
   if (!request.Wait([&] { return outcome.fDone; }, nPollMs)) {
-    err << m_pszCommand << ": " << m_strCard << ": CheckPasswd: no outcome in time\n";
-    nStatus = 3;
+    nStatus = request.NoOutcome("CheckPasswd", err);
   } else if (outcome.result != ZEVOSDK::ZEVO_RESULT_DONE) {
     nStatus = request.Failure("CheckPasswd", outcome.result, err);
   } else {
-    // The first answer was right: poll on for the rest of the time.
+    // The first answer was right: shown at once, then polled on for the
+    // rest of the time.
+    PrintDone(request, out);
     CProgressBar bar(err, CToolPlatform::IsTerminal(2));
     const std::string strText = "polling " + m_strCard;
     for (uint64_t now = CToolPlatform::NowMs(); now - tStart < nPollMs;
@@ -102,8 +100,8 @@ int CPasswordCommand::Poll(CCardRequest& request, const std::string& strPassword
   }
   request.Api().StopAuthPolling(request.Card(), m_fLock ? TRUE : FALSE);
   if (m_fLock && !request.Wait([&] { return request.Api().GetPendingAuthCount() == 0; })) {
-    err << m_pszCommand << ": " << m_strCard << ": Lock: no outcome in time\n";
-    if (nStatus == 0) nStatus = 3;
+    const int nLock = request.NoOutcome("Lock", err);
+    if (nStatus == 0) nStatus = nLock;
   }
   return nStatus;
 }
@@ -120,16 +118,12 @@ int CPasswordCommand::Lock(CCardRequest& request, const std::string& strPassword
   OUTCOME outcome;
   const ZEVOSDK::ZEVO_RESULT result = lanx.CheckPasswd(
       OnEngine, reinterpret_cast<LONG_PTR>(&outcome), request.Card(), strPassword.c_str(), FALSE);
-  if (result != ZEVOSDK::ZEVO_RESULT_START && result != ZEVOSDK::ZEVO_RESULT_DONE) {
-    return request.Failure("Lock", result, err);
-  }
-  if (result == ZEVOSDK::ZEVO_RESULT_START && !request.Wait([&] { return outcome.fDone; })) {
-    err << m_pszCommand << ": " << m_strCard << ": Lock: no outcome in time\n";
-    return 3;
-  }
-  if (result == ZEVOSDK::ZEVO_RESULT_START && outcome.result != ZEVOSDK::ZEVO_RESULT_DONE) {
+  // ZEVO_RESULT_DONE at once: nothing to send, no callback follows.
+  if (result == ZEVOSDK::ZEVO_RESULT_DONE) return 0;
+  if (result != ZEVOSDK::ZEVO_RESULT_START) return request.Failure("Lock", result, err);
+  if (!request.Wait([&] { return outcome.fDone; })) return request.NoOutcome("Lock", err);
+  if (outcome.result != ZEVOSDK::ZEVO_RESULT_DONE)
     return request.Failure("Lock", outcome.result, err);
-  }
   return 0;
 }
 
@@ -142,14 +136,20 @@ int CPasswordCommand::Run(std::ostream& out, std::ostream& err) {
     err << m_pszCommand << ": " << strError << "\n";
     return 2;
   }
+  const bool fPoll = m_eMode == CHECK && m_nPoll > 0;
   int nStatus = request.Open(err);
   if (nStatus == 0) {
     nStatus = m_eMode == LOCK ? Lock(request, strPassword, err)
-              : m_nPoll > 0   ? Poll(request, strPassword, err)
+              : fPoll         ? Poll(request, strPassword, out, err)
                               : Check(request, strPassword, err);
   }
   CPasswords::Wipe(&strPassword);
   if (nStatus != 0) return nStatus;
+  if (!fPoll) PrintDone(request, out);  // the polling printed its answer
+  return 0;
+}
+
+void CPasswordCommand::PrintDone(CCardRequest& request, std::ostream& out) const {
   const std::string strMAC = CCardSummary::FromCard(request.Card()).m_strMAC;
   if (m_Options.IsJson()) {
     nlohmann::ordered_json j;
@@ -159,7 +159,7 @@ int CPasswordCommand::Run(std::ostream& out, std::ostream& err) {
   } else {
     out << strMAC << (m_eMode == CHECK ? ": the password is right" : ": locked") << "\n";
   }
-  return 0;
+  out << std::flush;
 }
 
 }  // namespace zevotool

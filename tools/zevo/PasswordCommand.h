@@ -54,8 +54,12 @@ class CPasswordCommand {
  private:
   // Runs the check or the lock to its outcome: 0 or the exit status.
   int Check(CCardRequest& request, const std::string& strPassword, std::ostream& err);
-  int Poll(CCardRequest& request, const std::string& strPassword, std::ostream& err);
+  // Prints its first answer when it is right, as soon as it comes.
+  int Poll(CCardRequest& request, const std::string& strPassword, std::ostream& out,
+           std::ostream& err);
   int Lock(CCardRequest& request, const std::string& strPassword, std::ostream& err);
+  // Prints the success of the command on out.
+  void PrintDone(CCardRequest& request, std::ostream& out) const;
 
   const CToolOptions& m_Options;
   const Mode m_eMode;

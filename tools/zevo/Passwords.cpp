@@ -1,6 +1,5 @@
 #include "Passwords.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -22,11 +21,10 @@ bool CPasswords::FirstLine(const std::string& strFile, const char* pszOption, st
     *pError = std::string(pszOption) + ": cannot read " + strFile;
     return false;
   }
-  std::string strLine;
-  std::getline(in, strLine);
-  if (!strLine.empty() && strLine.back() == '\r') strLine.pop_back();
-  *pOut = strLine;
-  Wipe(&strLine);
+  // Straight into *pOut: no copy of the password to wipe.
+  pOut->clear();
+  std::getline(in, *pOut);
+  if (!pOut->empty() && pOut->back() == '\r') pOut->pop_back();
   return true;
 }
 

@@ -75,8 +75,8 @@ int CSetCommand::Edit(ZEVOSDK::CDetailInfo* pDetail, std::ostream& err) const {
   for (const std::string& strAssignment : m_Assignments) {
     if (!edit.Set(strAssignment, &strError)) {
       err << m_pszCommand << ": " << strError << "\n";
-      // The card's own limits are what the card cannot take.
-      return strError.find("does not support") != std::string::npos ? 1 : 2;
+      // A group the card does not support is the card's limit, not usage.
+      return edit.IsUnsupported() ? 1 : 2;
     }
   }
   if (!edit.Check(&strError)) {
@@ -120,8 +120,7 @@ int CSetCommand::Write(CCardRequest& request, ZEVOSDK::CDetailInfo* pDetail,
   request.SetDetailSink(nullptr);
   bar.End();
   if (!fInTime) {
-    err << m_pszCommand << ": " << request.Name().GetText() << ": " << pszRequest
-        << ": no outcome in time\n";
+    request.NoOutcome(pszRequest, err);
     return -3;
   }
   if (outcome != ZEVOSDK::ZEVO_RESULT_DONE) return request.Failure(pszRequest, outcome, err);

@@ -3,7 +3,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -95,7 +94,10 @@ bool CToolPlatform::ReadHidden(const char* pszPrompt, std::string* pOut) {
   std::fputs(pszPrompt, pTerm);
   std::fflush(pTerm);
   tcsetattr(fd, TCSAFLUSH, &quiet);
-  std::string strLine;
+  // Read straight into *pOut, with room for the longest password a card
+  // takes, so that the text is not copied as it grows.
+  pOut->clear();
+  pOut->reserve(512);
   int c = 0;
   bool fLine = false;
   while ((c = std::fgetc(pTerm)) != EOF) {
@@ -103,15 +105,11 @@ bool CToolPlatform::ReadHidden(const char* pszPrompt, std::string* pOut) {
       fLine = true;
       break;
     }
-    strLine.push_back(static_cast<char>(c));
+    pOut->push_back(static_cast<char>(c));
   }
   tcsetattr(fd, TCSAFLUSH, &saved);
   std::fclose(pTerm);
-  if (!fLine && strLine.empty()) return false;
-  *pOut = std::move(strLine);
-  // The copy read stays only in *pOut.
-  std::fill(strLine.begin(), strLine.end(), '\0');
-  return true;
+  return fLine || !pOut->empty();
 }
 
 std::string CToolPlatform::ExecutableDirectory() {

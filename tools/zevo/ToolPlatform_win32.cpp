@@ -39,15 +39,17 @@ bool CToolPlatform::ReadHidden(const char* pszPrompt, std::string* pOut) {
   std::fputs(pszPrompt, stderr);
   std::fflush(stderr);
   SetConsoleMode(hIn, dwMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
-  std::string strLine;
+  // Read straight into *pOut, with room for the longest password a card
+  // takes, so that the text is not copied as it grows.
+  pOut->clear();
+  pOut->reserve(512);
   char c = 0;
   DWORD dwRead = 0;
   while (ReadFile(hIn, &c, 1, &dwRead, nullptr) && dwRead == 1 && c != '\n') {
-    if (c != '\r') strLine.push_back(c);
+    if (c != '\r') pOut->push_back(c);
   }
   SetConsoleMode(hIn, dwMode);
   std::fputs("\n", stderr);
-  *pOut = std::move(strLine);
   return true;
 }
 

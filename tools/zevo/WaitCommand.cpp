@@ -3,8 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include "CardName.h"
+#include "CardRequest.h"
 #include "CardWait.h"
-#include "Discovery.h"
 #include "records/ProbeInfo.h"
 #include "util/IPv4Address.h"
 
@@ -46,25 +46,17 @@ int CWaitCommand::Run(std::ostream& out, std::ostream& err) {
   if (nStatus != 0) return nStatus;
   // The record polled holds only the list information: the card's own
   // discovery reply (its name, revision, encryption) comes from a
-  // discovery that also asks the address it answered from.
+  // discovery of the card by its MAC address that also asks the address it
+  // answered from.
   CCardSummary card = wait.Found();
-  BYTE bAddress[4];
-  CDiscovery discovery(m_Options, kCommand);
-  if (card.m_fHasIP && ZEVOSDK::CIPv4Address::Parse(card.m_strIP.c_str(), bAddress)) {
-    discovery.AddProbeAddress(bAddress);
-  }
+  CCardRequest request(m_Options, kCommand);
   std::ostringstream discard;
-  if (discovery.Open(discard) == 0) {
-    discovery.Run(
-        [&](ZEVOSDK::ZEVO_RESULT result, ZEVOSDK::CProbeInfo* pFound) {
-          const std::unique_ptr<ZEVOSDK::CProbeInfo> pOwned(pFound);
-          if (result != ZEVOSDK::ZEVO_RESULT_DONE || pFound == nullptr) return false;
-          const CCardSummary found = CCardSummary::FromCard(pFound);
-          if (found.m_strMAC != card.m_strMAC) return false;
-          card = found;
-          return true;
-        },
-        discard);
+  BYTE bAddress[4];
+  if (card.m_fHasIP && ZEVOSDK::CIPv4Address::Parse(card.m_strIP.c_str(), bAddress)) {
+    request.Discovery().AddProbeAddress(bAddress);
+  }
+  if (request.ParseName(card.m_strMAC, discard) && request.Open(discard) == 0) {
+    card = CCardSummary::FromCard(request.Card());
   }
   CCardWait::PrintCard(card, m_Options.IsJson(), out);
   return 0;
