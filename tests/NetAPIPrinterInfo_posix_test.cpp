@@ -81,7 +81,9 @@ TEST(PrinterInfo, AddressAssignmentTests) {
     EXPECT_EQ(p->m_dwIPAddress, 0xC0A8000Au);
     EXPECT_EQ(p->m_dwSubnetMask, 0xFFFFFF00u);
     EXPECT_EQ(p->m_dwGateway, 0xC0A80001u);
-    if (!c.fSupport) EXPECT_EQ(p->m_wNICSupportIP, 0x800F);
+    if (!c.fSupport) {
+      EXPECT_EQ(p->m_wNICSupportIP, 0x800F);
+    }
   }
 }
 
