@@ -27,7 +27,8 @@ using zevotest::ToolRun;
 namespace {
 
 // Card 0: an interface name of the KA form and an MS network name; card 1:
-// an interface name of another form; card 2: answers broadcasts only.
+// an interface name of another form; card 2: answers broadcasts only; card
+// 3: NetWare alone, no TCP/IP, answers broadcasts only.
 const char* const kCard = R"({"protocol": 15, "enable_protocol": 15, "support_device": 17})";
 const std::vector<std::string> kCards = {
     R"({"nic_name": "KA12AB34LANX5",
@@ -39,6 +40,7 @@ const std::vector<std::string> kCards = {
     R"({"nic_name": "NIC-2",
      "settings": {"00-0040": {"EnableNetBEUI": true, "NodeName": "PRN-TWO"}}})",
     R"({"nic_name": "KA99VOSK1", "broadcast_only": true})",
+    R"({"nic_name": "KA77NW1", "protocol": 2, "enable_protocol": 2, "broadcast_only": true})",
 };
 
 class ZevoResolveTest : public ::testing::Test {
@@ -157,6 +159,13 @@ TEST_F(ZevoResolveTest, PrinterInfo) {
   EXPECT_NE(r.strOut.find("address:        10.1.2.3\n"), std::string::npos);
   EXPECT_NE(r.strOut.find("DHCP:           yes\n"), std::string::npos);
   EXPECT_NE(r.strOut.find("MS node name:   PRN-ONE\n"), std::string::npos);
+
+  // A broadcast-only card without TCP/IP has no printer information:
+  // nothing is asked, and the tool says so.
+  r = Tool("printer-info " + Mac(3) + Options() + " 2>&1");
+  EXPECT_EQ(r.nStatus, 1);
+  EXPECT_EQ(r.strOut,
+            "zevo printer-info: " + Mac(3) + ": the card holds no printer information to read\n");
 
   EXPECT_EQ(Run("printer-info 0000DEADBEEF").nStatus, 3);
   EXPECT_EQ(Run("printer-info").nStatus, 2);

@@ -64,6 +64,14 @@ int CPrinterInfoCommand::PrinterInfo(CCardRequest& request, std::ostream& out, s
   OUTCOME<ZEVOSDK::CPrinterInfo> outcome;
   const ZEVOSDK::ZEVO_RESULT result = request.Api().GetPrinterInfo(
       OnRecord<ZEVOSDK::CPrinterInfo>, reinterpret_cast<LONG_PTR>(&outcome), request.Card());
+  if (result == ZEVOSDK::ZEVO_RESULT_DONE) {
+    // Done at once: none of the printer information's settings applies to
+    // the card (no TCP/IP, and no unicast for the rest), so nothing was
+    // asked and there is nothing to print.
+    err << m_pszCommand << ": " << CTextSafe::ToTerminal(m_strCard)
+        << ": the card holds no printer information to read\n";
+    return 1;
+  }
   if (result != ZEVOSDK::ZEVO_RESULT_START) return request.Failure("GetPrinterInfo", result, err);
   if (!request.Wait([&] { return outcome.fDone; })) {
     err << m_pszCommand << ": " << CTextSafe::ToTerminal(m_strCard)
