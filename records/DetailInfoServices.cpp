@@ -417,8 +417,11 @@ void CDetailInfo::DecodeCardClock(int64_t tNow) {
   std::tm tm;
   std::memset(&tm, 0, sizeof(tm));
   tm.tm_year = ((d[0] << 8) | d[1]) - 1900;
-  tm.tm_mon = d[2] - 1;
-  tm.tm_mday = d[3];
+  // A DateAndTime cut short leaves month and day 0, which no date has:
+  // they count as the first, as mktime would otherwise step back into the
+  // month and the year before.
+  tm.tm_mon = d[2] == 0 ? 0 : d[2] - 1;
+  tm.tm_mday = d[3] == 0 ? 1 : d[3];
   tm.tm_hour = d[4];
   tm.tm_min = d[5];
   tm.tm_sec = d[6];

@@ -314,6 +314,26 @@ TEST(DetailTime, ShortDateAndTimeSetsTheClock) {
   EXPECT_EQ(card.Detail().GetTimeSpan(), -30);
 }
 
+// Cut before the month or the day: the missing ones are the first, never
+// a day of the month or the year before.
+TEST(DetailTime, DateAndTimeWithoutMonthOrDayIsTheFirst) {
+  const struct {
+    Bytes clock;
+    int64_t tExpected;
+  } kCases[] = {
+      {Bytes{0x07, 0xD5}, LocalTime(2005, 1, 1, 0, 0, 0)},
+      {Bytes{0x07, 0xD5, 3}, LocalTime(2005, 3, 1, 0, 0, 0)},
+      {Bytes{0x07, 0xD5, 3, 0, 10}, LocalTime(2005, 3, 1, 10, 0, 0)},
+  };
+  for (const auto& c : kCases) {
+    DetailCard card;
+    card.Object(SNMP_DETAIL_TIME_SETUP_SUPPORT, Bytes{0x00})
+        .Object(SNMP_DETAIL_TIME_DATE_AND_TIME, c.clock);
+    card.Detail().PacketToParamTime(LocalTime(2005, 3, 1, 10, 0, 30));
+    EXPECT_EQ(card.Detail().GetNIFTime(), c.tExpected) << c.clock.size() << " octets";
+  }
+}
+
 // Supported, but no DateAndTime: there is no card clock, so no span.
 TEST(DetailTime, SupportWithoutDateAndTime) {
   DetailCard card;
