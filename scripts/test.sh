@@ -3,8 +3,9 @@
 # presets and runs every test in both, checks the installed package, runs
 # short discovery benchmarks (the default preset builds bench/), then
 # cross-builds the Windows libraries, tools and test program with the mingw
-# preset and runs those tests under Wine (scripts/wine-test.sh). Exits
-# non-zero on any failure.
+# preset and runs those tests under Wine (scripts/wine-test.sh), and last
+# runs the end-to-end table of both builds of the tool (scripts/e2e-table.sh).
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,5 +37,10 @@ for preset in default asan; do
 done
 
 scripts/wine-test.sh
+
+# The end-to-end table of `zevo`: the Linux tool and the installed zevo.exe
+# under Wine against the same virtual cards on loopback, outputs compared.
+echo "=== e2e table: zevo and zevo.exe" >&2
+scripts/e2e-table.sh build/default build/mingw
 
 echo "all tests passed" >&2

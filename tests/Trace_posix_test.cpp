@@ -1,5 +1,6 @@
 // The trace's debugger output, which is standard error on POSIX
-// (OutputDebugStringA on Windows, which a test cannot read back).
+// (OutputDebugStringA on Windows, read by a debug monitor in
+// TraceOutput_win32_test.cpp).
 #include "runtime/Trace.h"
 
 #include "TraceTestConfig.h"

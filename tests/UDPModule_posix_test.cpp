@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "UDPModuleTalk.h"
 #include "UdpTestSupport.h"
 #include "loader/NetSubLoader.h"
 #include "runtime/NetSub.h"
@@ -17,48 +18,10 @@ using namespace ZevoTest;
 namespace {
 
 TEST(UDPModule, LoadsAsTheDefaultDynamicRowAndTalks) {
-  CZEVOOption option;  // its one row: UDP, dynamic, "netsub_udp"
-  ASSERT_TRUE(option.SetLibraryPath(ZEVO_TEST_MODULE_DIR));
-  CNetSubLoader loader;
-  ASSERT_TRUE(loader.Initialize("transport test", &option));
-  ASSERT_TRUE(loader.AddProtocolTypes(&option));
-  CProtocolType udp;
-  udp.SetProtocolType(PROTOCOL_UDP);
-  ASSERT_EQ(loader.Load(&udp), DYLO_RESULT_LOADED);
-  INetSub* pNetSub = loader.CreateInstance(&udp);
-  ASSERT_NE(pNetSub, nullptr);
-
   PeerGroup card;
   ASSERT_TRUE(card.Bind({1}));
-  ASSERT_TRUE(CUDPBroadcastConfig::SetList(card[0].Address().c_str()));
-  char szName[] = "transport test";
-  NETSUB_INIT init = {szName, &option};
-  ASSERT_TRUE(pNetSub->Initialize(&init));
-  ASSERT_TRUE(pNetSub->Create(0));
-  ASSERT_NE(pNetSub->GetProtocolType(), nullptr);
-  EXPECT_EQ(pNetSub->GetProtocolType()->GetProtocolType(), PROTOCOL_UDP);
-
-  // A broadcast, as discovery sends it, answered by the card.
-  RecordingEngine engine;
-  _NODEADDR to = {};
-  pNetSub->SetAddress(nullptr, card.Port(), &to, sizeof to);
-  const BYTE bFrame[3] = {0x00, 0x00, 0x01};
-  EXPECT_EQ(pNetSub->SendTo(&engine, &to, bFrame, sizeof bFrame), 3);
-  EXPECT_EQ(card[0].Answer("reply"), std::string("\0\0\1", 3));
-  ASSERT_TRUE(engine.WaitForReplies(1));
-  EXPECT_EQ(engine.m_Replies[0].pSource, static_cast<void*>(pNetSub));
-  EXPECT_EQ(engine.m_Replies[0].strData, "reply");
-  char szText[512];
-  std::snprintf(szText, sizeof szText, "%s", pNetSub->AddressToString(&engine.m_Replies[0].from));
-  EXPECT_EQ(std::string(szText), card[0].Address());
-  BYTE bIP[4];
-  pNetSub->StringToIPAddress(szText, bIP);
-  EXPECT_EQ(bIP[0], 127);
-  EXPECT_EQ(pNetSub->GetCreateParam(&engine.m_Replies[0].from),
-            (DWORD)((bIP[0] << 24) | (bIP[1] << 16) | (bIP[2] << 8) | bIP[3]));
-
-  pNetSub->Close();
-  EXPECT_TRUE(loader.DeleteInstance(&udp, pNetSub));
+  LoadModuleAndTalk<RecordingEngine>(card[0].Address(), card.Port(),
+                                     [&](const std::string& s) { return card[0].Answer(s); });
 }
 
 TEST(UDPModule, ServesNoOtherProtocol) {
