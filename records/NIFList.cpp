@@ -31,15 +31,18 @@ BOOL CNIFList::AddNIF(CProbeInfo* pProbeInfo, int bSAP, int bUpdate) {
   if (pNIF == nullptr) {
     ZEVO_TRACE("CNIFList::AddNIF\tadd new NI/F %s %08X\n", pProbeInfo->GetMACAddress(),
                static_cast<unsigned>(pProbeInfo->GetProtocolType()->GetProtocolType()));
+    const bool fIndexed = IsIndexCurrent();
     try {
-      reserve(size() + 1);
+      // Room for the entry first, so that push_back cannot fail; the
+      // vector grows by half its length at a time (not one entry a time,
+      // which copied the whole vector on every card).
+      if (size() == capacity()) reserve(size() + size() / 2 + 16);
       pNIF = new CNIF(pProbeInfo);
     } catch (...) {
       ZEVO_TRACE("NEW\texception\n");
       delete pProbeInfo;
       return FALSE;
     }
-    const bool fIndexed = IsIndexCurrent();
     push_back(pNIF);
     if (fIndexed) {
       try {
