@@ -4,6 +4,7 @@
 #include "api/ProbeControlInfo.h"
 
 #include <clocale>
+#include <iterator>
 #include <new>
 
 #include "lanx/LANX.h"
@@ -247,33 +248,31 @@ BOOL CNetAPI::AddProbeControlInfo(CProbeInfo* pProbeInfo) {
     delete pCtrl;
     return FALSE;
   }
+  pCtrl->itListed = std::prev(m_listProbe.end());
+  if (!m_waitingProbe.Add(pCtrl)) {
+    m_listProbe.erase(pCtrl->itListed);
+    pCtrl->pProbeInfo = nullptr;
+    delete pCtrl;
+    return FALSE;
+  }
   return TRUE;
 }
 
-// The list pass: starts waiting retrievals, front to back, while their
-// protocol is below its limit.
+// The list pass: starts waiting retrievals in the order found while their
+// protocol is below its limit. The next card is always the one found first
+// among those that wait and may start (m_waitingProbe), so a card over its
+// protocol's limit holds back only the cards of its own protocol.
 //
 // Every call of the application's callback may change the list (the
-// callback may start a new discovery), so after one the walk starts again
-// from the front. That visits the same records as going on would: those
-// before were running or over their protocol's limit, and a synchronous
-// completion changes no count.
+// callback may start a new discovery); the next card is looked up afresh
+// after each one.
 void CNetAPI::GetList() {
   ZEVO_TRACE("CNetAPI::GetList\n");
   try {
-    auto it = m_listProbe.begin();
-    while (it != m_listProbe.end()) {
-      _PROBE_CONTROL_INFO* pCtrl = *it;
-      if (pCtrl->fStarted) {
-        ++it;
-        continue;
-      }
+    _PROBE_CONTROL_INFO* pCtrl = nullptr;
+    while ((pCtrl = m_waitingProbe.Next(&m_instanceCount)) != nullptr) {
       CProbeInfo* pCard = pCtrl->pProbeInfo;
       CProtocolType* pType = pCard->GetProtocolType();
-      if (m_instanceCount.IsOver(pType)) {
-        ++it;
-        continue;
-      }
       if (!pCtrl->lanx.Initialize(m_pszConfigName, m_pOption)) {
         ZEVO_TRACE("CNetAPI::GetList\tLANX init failed\n");
         StopProbe(ZEVO_RESULT_FAILED);
@@ -290,15 +289,15 @@ void CNetAPI::GetList() {
       ZEVO_TRACE("CNetAPI::GetList\tLANX get list info %s %s\n", GetResultString(result),
                  pCard->GetMACAddress());
       if (result == ZEVO_RESULT_START) {
+        m_waitingProbe.Remove(pCtrl);
         pCtrl->fStarted = TRUE;
         m_instanceCount.Increment(pType);
-        ++it;
       } else if (result == ZEVO_RESULT_DONE) {
         pCtrl->pProbeInfo = nullptr;
-        m_listProbe.erase(it);
+        m_waitingProbe.Remove(pCtrl);
+        m_listProbe.erase(pCtrl->itListed);
         delete pCtrl;
         ReportCard(m_pfnProbeCallback, ZEVO_RESULT_DONE, m_lProbeParam, pCard);
-        it = m_listProbe.begin();
       } else {
         StopProbe(result);
         return;
@@ -320,6 +319,7 @@ void CNetAPI::OnGetList(ZEVO_RESULT result, _PROBE_CONTROL_INFO* pCtrl) {
     ZEVO_TRACE("CNetAPI::OnGetList\tchange broadcast from unicast %s\n", pCard->GetMACAddress());
     pCtrl->fStarted = FALSE;
     pCard->SetBroadcast();
+    m_waitingProbe.Requeue(pCtrl);
     GetList();
     return;
   }
@@ -392,7 +392,8 @@ void __stdcall CNetAPI::GetListCallbackSNMP(ZEVO_RESULT result, LONG_PTR lParam)
 }
 
 void CNetAPI::RemoveProbeControlInfo(_PROBE_CONTROL_INFO* pCtrl) {
-  m_listProbe.remove(pCtrl);
+  m_waitingProbe.Remove(pCtrl);
+  m_listProbe.erase(pCtrl->itListed);
   delete pCtrl->pProbeInfo;
   delete pCtrl;
 }
@@ -403,6 +404,7 @@ void CNetAPI::RemoveAllProbeControlInfo() {
   // records are destroyed.
   std::list<_PROBE_CONTROL_INFO*> listProbe;
   listProbe.swap(m_listProbe);
+  m_waitingProbe.Clear();
   for (_PROBE_CONTROL_INFO* pCtrl : listProbe) {
     delete pCtrl->pProbeInfo;
     delete pCtrl;

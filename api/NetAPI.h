@@ -51,6 +51,7 @@
 #include "ZevoExport.h"
 #include "ZevoResult.h"
 #include "ZevoTypes.h"
+#include "api/ProbeWaitList.h"
 #include "lanx/LANXProbe.h"
 #include "runtime/InstanceCntList.h"
 #include "util/CriticalSectionWrap.h"
@@ -352,6 +353,7 @@ class ZEVOAPI_EXPORT CNetAPI {
   CInstanceCntList m_instanceCount;
   ZEVO_PROBE_CALLBACK m_pfnProbeCallback;
   std::list<_PROBE_CONTROL_INFO*> m_listProbe;      // owned records, in the order found
+  CProbeWaitList m_waitingProbe;                    // those of m_listProbe waiting to start
   std::list<_NIF_CONTROL_INFO*> m_listNif;          // owned records of the per-card requests
   std::list<_AUTH_CONTROL_INFO*> m_listAuth;        // owned records of password checks
   std::list<_POLLING_CONTROL_INFO*> m_listPolling;  // owned records of reboot pollings

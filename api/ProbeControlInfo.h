@@ -4,6 +4,9 @@
 #ifndef ZEVO_API_PROBECONTROLINFO_H
 #define ZEVO_API_PROBECONTROLINFO_H
 
+#include <cstddef>
+#include <list>
+
 #include "ZevoTypes.h"
 #include "lanx/LANX.h"
 #include "snmp/SNMP.h"
@@ -19,6 +22,15 @@ struct _PROBE_CONTROL_INFO {
   CLANX lanx;              // the card's own LANX engine
   CSNMP snmp;              // the card's own SNMP engine
   BOOL fStarted;           // TRUE: its retrieval is running; FALSE: waiting
+
+  // Its place in CNetAPI::m_listProbe, so that it leaves without a search.
+  std::list<_PROBE_CONTROL_INFO*>::iterator itListed;
+  // Its place among the waiting cards (CProbeWaitList, which sets them).
+  unsigned long long nFoundOrder = 0;  // the order in which the cards were found
+  size_t nWaitQueue = 0;               // its queue (protocol type and limit)
+  BOOL fWaiting = FALSE;               // TRUE while queued
+  _PROBE_CONTROL_INFO* pWaitPrev = nullptr;
+  _PROBE_CONTROL_INFO* pWaitNext = nullptr;
 };
 
 }  // namespace ZEVOSDK

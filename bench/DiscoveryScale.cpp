@@ -30,7 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,29 @@ size_t DistinctCards(std::vector<CProbeInfo*>* pRecords) {
   }
   pRecords->clear();
   return macs.size();
+}
+
+// The machine's count of UDP datagrams dropped because a receive buffer was
+// full (RcvbufErrors of /proc/net/snmp, every socket of the machine); -1
+// when it cannot be read.
+long long UdpRcvbufErrors() {
+  std::ifstream in("/proc/net/snmp");
+  std::string names, values, line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, 4, "Udp:") != 0) continue;
+    if (names.empty()) {
+      names = line;
+    } else {
+      values = line;
+      break;
+    }
+  }
+  std::istringstream n(names), v(values);
+  std::string name, value;
+  while (n >> name && v >> value) {
+    if (name == "RcvbufErrors") return std::atoll(value.c_str());
+  }
+  return -1;
 }
 
 double Median(std::vector<double> v) {
@@ -291,15 +316,21 @@ int main(int argc, char** argv) {
       return 1;
     }
     int nGranted = 0;
+    const long long nDropsBefore = UdpRcvbufErrors();
     fAll = RunTransport(fleet, nRuns, nSpreadUs, nRcvBuf, &nGranted) && fAll;
     fAll = RunDiscovery(fleet, nReported, nRuns, nSpreadUs) && fAll;
-    char szNote[256];
+    const long long nDropsAfter = UdpRcvbufErrors();
+    char szNote[384];
+    // A reply neither the fleet failed to send nor the client received was
+    // dropped on the way in: loopback drops only at a full receive buffer.
     std::snprintf(szNote, sizeof szNote,
                   "spread %d us: fleet %s, transport receive buffer %d bytes asked, %d granted; "
-                  "fleet send errors %lu",
+                  "fleet send errors %lu; datagrams dropped at full receive buffers during the "
+                  "runs (every UDP socket of the machine) %lld",
                   nSpreadUs, fleet.BroadcastAddress().c_str(),
                   nRcvBuf > 0 ? nRcvBuf : CUDPNetSub::kReceiveBufferBytes, nGranted,
-                  fleet.SendErrors());
+                  fleet.SendErrors(),
+                  nDropsBefore < 0 || nDropsAfter < 0 ? -1 : nDropsAfter - nDropsBefore);
     notes.push_back(szNote);
     fleet.Stop();
   }

@@ -4,7 +4,12 @@
 // the list pass could do at best.
 //
 //   bench_probe [--cards N[,N...]] [--runs R] [-t SECONDS] [--one-runs R1]
-//               [--agentless]
+//               [--agentless] [--plain-only] [--tool PATH]...
+//
+// --tool runs that program instead of the zevo of this build; given more
+// than once, the programs take turns run by run against the same fleets
+// and each gets its own rows (to compare two builds of the tool side by
+// side). --plain-only skips the varied fleets.
 //
 // For each fleet size N a fleet of N varied cards (CSimFleetConfig::
 // AddVaried, the cards of `zevo-sim --count N`) is started in this process,
@@ -388,48 +393,63 @@ double PhaseMs(const std::vector<SIM_LOG_ENTRY>& entries) {
   return t0 < 0 || tLast < t0 ? -1 : static_cast<double>(tLast - t0);
 }
 
-bool RunFleet(const SIM_FLEET_CONFIG& config, int nRuns, int nTimeout, FLEET_RESULT* pResult) {
+// Runs every tool of tools nRuns times against one fleet, the tools taking
+// turns run by run so that they share the machine's moments alike; one
+// result per tool.
+bool RunFleet(const SIM_FLEET_CONFIG& config, int nRuns, int nTimeout,
+              const std::vector<std::string>& tools, std::vector<FLEET_RESULT>* pResults) {
   const size_t nCards = config.cards.size();
   std::map<std::string, CARD_KIND> kinds;
-  pResult->nCards = nCards;
+  FLEET_RESULT base;
+  base.nCards = nCards;
   for (const SIM_CARD_DESC& d : config.cards) {
     const CARD_KIND k = KindOf(d);
     kinds[CSimValue::MACText(d.bMAC)] = k;
-    ++pResult->nKind[k];
+    ++base.nKind[k];
   }
-  pResult->nReportable = nCards - pResult->nKind[KIND_POS];
-  pResult->nFewest = pResult->nReportable;
-  pResult->nFewestSnmpUnicast = pResult->nKind[KIND_SNMP];
+  base.nReportable = nCards - base.nKind[KIND_POS];
+  base.nFewest = base.nReportable;
+  base.nFewestSnmpUnicast = base.nKind[KIND_SNMP];
+  pResults->assign(tools.size(), base);
 
   std::unique_ptr<CSimFleet> fleet;
   if (!StartFleet(config, &fleet)) return false;
-  const std::vector<std::string> args = {
-      ZEVO_BENCH_TOOL,          "probe", "--json", "-t", std::to_string(nTimeout), "--broadcast",
-      fleet->BroadcastAddress()};
   bool fAll = true;
   for (int r = 0; r < nRuns; ++r) {
-    fleet->Log().Clear();
-    TOOL_RUN run;
-    if (!RunTool(args, &run)) return false;
-    const REPORTED rep = CountReported(run.strOut, kinds, &pResult->nForeign);
-    pResult->nFewest = std::min(pResult->nFewest, rep.nCards);
-    pResult->nFewestSnmpUnicast = std::min(pResult->nFewestSnmpUnicast, rep.nSnmpUnicast);
-    pResult->nMisreached += rep.nMisreached;
-    pResult->wallMs.push_back(run.dWallMs);
-    pResult->cpuMs.push_back(run.dCpuMs);
-    pResult->phaseMs.push_back(PhaseMs(fleet->Log().Entries()));
-    if (rep.nCards != pResult->nReportable || run.nStatus != 0) {
-      fAll = false;
-      std::fprintf(stderr, "fleet of %zu, run %d: %zu of %zu cards reported, exit status %d\n%s",
-                   nCards, r + 1, rep.nCards, pResult->nReportable, run.nStatus,
-                   run.strErr.c_str());
-    }
-    if (rep.nMisreached != 0) {
-      fAll = false;
-      std::fprintf(stderr,
-                   "fleet of %zu, run %d: %zu cards reached otherwise than their kind says (SNMP "
-                   "mark by unicast: %zu of %zu)\n",
-                   nCards, r + 1, rep.nMisreached, rep.nSnmpUnicast, pResult->nKind[KIND_SNMP]);
+    for (size_t t = 0; t < tools.size(); ++t) {
+      FLEET_RESULT* pResult = &(*pResults)[t];
+      const std::vector<std::string> args = {tools[t],
+                                             "probe",
+                                             "--json",
+                                             "-t",
+                                             std::to_string(nTimeout),
+                                             "--broadcast",
+                                             fleet->BroadcastAddress()};
+      fleet->Log().Clear();
+      TOOL_RUN run;
+      if (!RunTool(args, &run)) return false;
+      const REPORTED rep = CountReported(run.strOut, kinds, &pResult->nForeign);
+      pResult->nFewest = std::min(pResult->nFewest, rep.nCards);
+      pResult->nFewestSnmpUnicast = std::min(pResult->nFewestSnmpUnicast, rep.nSnmpUnicast);
+      pResult->nMisreached += rep.nMisreached;
+      pResult->wallMs.push_back(run.dWallMs);
+      pResult->cpuMs.push_back(run.dCpuMs);
+      pResult->phaseMs.push_back(PhaseMs(fleet->Log().Entries()));
+      if (rep.nCards != pResult->nReportable || run.nStatus != 0) {
+        fAll = false;
+        std::fprintf(stderr,
+                     "%s, fleet of %zu, run %d: %zu of %zu cards reported, exit status %d\n%s",
+                     tools[t].c_str(), nCards, r + 1, rep.nCards, pResult->nReportable, run.nStatus,
+                     run.strErr.c_str());
+      }
+      if (rep.nMisreached != 0) {
+        fAll = false;
+        std::fprintf(stderr,
+                     "%s, fleet of %zu, run %d: %zu cards reached otherwise than their kind says "
+                     "(SNMP mark by unicast: %zu of %zu)\n",
+                     tools[t].c_str(), nCards, r + 1, rep.nMisreached, rep.nSnmpUnicast,
+                     pResult->nKind[KIND_SNMP]);
+      }
     }
   }
   fleet->Log().Clear();
@@ -437,7 +457,10 @@ bool RunFleet(const SIM_FLEET_CONFIG& config, int nRuns, int nTimeout, FLEET_RES
     std::fprintf(stderr, "fleet of %zu: %lu send errors\n", nCards, fleet->SendErrors());
   }
   fleet->Stop();
-  return fAll && pResult->nForeign == 0;
+  for (const FLEET_RESULT& result : *pResults) {
+    if (result.nForeign != 0) fAll = false;
+  }
+  return fAll;
 }
 
 std::vector<size_t> ParseSizes(const std::string& s) {
@@ -459,6 +482,8 @@ int main(int argc, char** argv) {
   int nRuns = 5;
   int nTimeout = 1;
   int nOneRuns = 5;
+  bool fPlainOnly = false;
+  std::vector<std::string> tools;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--cards" && i + 1 < argc) {
@@ -471,14 +496,19 @@ int main(int argc, char** argv) {
       nOneRuns = std::atoi(argv[++i]);
     } else if (arg == "--agentless") {
       g_fAgents = false;
+    } else if (arg == "--plain-only") {
+      fPlainOnly = true;
+    } else if (arg == "--tool" && i + 1 < argc) {
+      tools.push_back(argv[++i]);
     } else {
       std::fprintf(stderr,
                    "usage: %s [--cards N[,N...]] [--runs R] [-t SECONDS] [--one-runs R1] "
-                   "[--agentless]\n",
+                   "[--agentless] [--plain-only] [--tool PATH]...\n",
                    argv[0]);
       return 2;
     }
   }
+  if (tools.empty()) tools.push_back(ZEVO_BENCH_TOOL);
   for (size_t n : sizes) {
     if (n == 0 || n > CSimFleet::kMaxCards) {
       std::fprintf(stderr, "bad --cards\n");
@@ -515,20 +545,21 @@ int main(int argc, char** argv) {
   std::printf("\n`zevo probe --json -t %d`, %d runs per fleet, limit %d, %s:\n\n", nTimeout, nRuns,
               nLimit, pszAgents);
   std::printf(
-      "| fleet | cards | plain / bcast-only / SNMP mark / POS | reported (fewest) | SNMP mark by "
+      "| tool | fleet | cards | plain / bcast-only / SNMP mark / POS | reported (fewest) | SNMP "
+      "mark by "
       "unicast (fewest) | wall s median [min-max] | tool CPU s | phase s median [min-max] | "
       "phase per card ms | ideal s | ideal per card ms | bound s | phase / bound |\n");
-  std::printf("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("|---|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   double dTimeoutKindMs = -1;
   for (int k = KIND_PLAIN; k < KIND_COUNT; ++k) {
     if (!IsTimeoutKind(static_cast<CARD_KIND>(k))) continue;
     if (dTimeoutKindMs < 0 || kinds[k].dMeanMs < dTimeoutKindMs) dTimeoutKindMs = kinds[k].dMeanMs;
   }
   bool fAll = true;
-  for (int fPlainOnly = 0; fPlainOnly <= 1; ++fPlainOnly) {
+  for (int fPlain = fPlainOnly ? 1 : 0; fPlain <= 1; ++fPlain) {
     for (size_t nCards : sizes) {
       SIM_FLEET_CONFIG config;
-      if (fPlainOnly) {
+      if (fPlain) {
         for (size_t i = 0; config.cards.size() < nCards; ++i) {
           const SIM_CARD_DESC d = CSimFleetConfig::Varied(i, config.nSeed);
           if (KindOf(d) == KIND_PLAIN) config.cards.push_back(d);
@@ -536,41 +567,47 @@ int main(int argc, char** argv) {
       } else {
         CSimFleetConfig::AddVaried(&config, nCards);
       }
-      FLEET_RESULT f;
-      fAll = RunFleet(config, nRuns, nTimeout, &f) && fAll;
-      const STATS wall = StatsOf(f.wallMs);
-      const STATS phase = StatsOf(f.phaseMs);
-      const STATS cpu = StatsOf(f.cpuMs);
-      const double dReportable = static_cast<double>(f.nReportable);
-      // No schedule of L retrievals at a time beats any of these.
-      const double dIdealMs = std::ceil(dReportable / nLimit) * dOneMs;
-      double dSlotMs = 0;
-      for (int k = KIND_PLAIN; k < KIND_COUNT; ++k) {
-        dSlotMs += static_cast<double>(f.nKind[k]) * kinds[k].dMeanMs;
-      }
-      size_t nTimeoutKind = 0;
-      for (int k = KIND_PLAIN; k < KIND_COUNT; ++k) {
-        if (IsTimeoutKind(static_cast<CARD_KIND>(k))) nTimeoutKind += f.nKind[k];
-      }
-      const double dRoundsMs =
-          std::ceil(static_cast<double>(nTimeoutKind) / nLimit) * dTimeoutKindMs;
-      const double dBoundMs = std::max(std::max(dSlotMs / nLimit, dRoundsMs), dIdealMs);
-      std::printf(
-          "| %s | %zu | %zu / %zu / %zu / %zu | %zu / %zu | %zu / %zu | %.2f [%.2f-%.2f] | %.2f | "
-          "%.3f [%.3f-%.3f] | %.3f | %.3f | %.3f | %.3f | %.2f |\n",
-          fPlainOnly ? "plain cards" : "varied", nCards, f.nKind[KIND_PLAIN],
-          f.nKind[KIND_BROADCAST_ONLY], f.nKind[KIND_SNMP], f.nKind[KIND_POS], f.nFewest,
-          f.nReportable, f.nFewestSnmpUnicast, f.nKind[KIND_SNMP], wall.dMedian / 1000,
-          wall.dMin / 1000, wall.dMax / 1000, cpu.dMedian / 1000, phase.dMedian / 1000,
-          phase.dMin / 1000, phase.dMax / 1000, phase.dMedian / dReportable, dIdealMs / 1000,
-          dIdealMs / dReportable, dBoundMs / 1000, phase.dMedian / dBoundMs);
-      std::fflush(stdout);
-      if (f.nForeign != 0) {
-        std::fprintf(stderr, "fleet of %zu: %zu reported entries not of the fleet or doubled\n",
-                     nCards, f.nForeign);
+      std::vector<FLEET_RESULT> results;
+      fAll = RunFleet(config, nRuns, nTimeout, tools, &results) && fAll;
+      for (size_t t = 0; t < results.size(); ++t) {
+        const FLEET_RESULT& f = results[t];
+        const STATS wall = StatsOf(f.wallMs);
+        const STATS phase = StatsOf(f.phaseMs);
+        const STATS cpu = StatsOf(f.cpuMs);
+        const double dReportable = static_cast<double>(f.nReportable);
+        // No schedule of L retrievals at a time beats any of these.
+        const double dIdealMs = std::ceil(dReportable / nLimit) * dOneMs;
+        double dSlotMs = 0;
+        for (int k = KIND_PLAIN; k < KIND_COUNT; ++k) {
+          dSlotMs += static_cast<double>(f.nKind[k]) * kinds[k].dMeanMs;
+        }
+        size_t nTimeoutKind = 0;
+        for (int k = KIND_PLAIN; k < KIND_COUNT; ++k) {
+          if (IsTimeoutKind(static_cast<CARD_KIND>(k))) nTimeoutKind += f.nKind[k];
+        }
+        const double dRoundsMs =
+            std::ceil(static_cast<double>(nTimeoutKind) / nLimit) * dTimeoutKindMs;
+        const double dBoundMs = std::max(std::max(dSlotMs / nLimit, dRoundsMs), dIdealMs);
+        std::printf(
+            "| %zu | %s | %zu | %zu / %zu / %zu / %zu | %zu / %zu | %zu / %zu | %.2f [%.2f-%.2f] | "
+            "%.2f | "
+            "%.3f [%.3f-%.3f] | %.3f | %.3f | %.3f | %.3f | %.2f |\n",
+            t + 1, fPlain ? "plain cards" : "varied", nCards, f.nKind[KIND_PLAIN],
+            f.nKind[KIND_BROADCAST_ONLY], f.nKind[KIND_SNMP], f.nKind[KIND_POS], f.nFewest,
+            f.nReportable, f.nFewestSnmpUnicast, f.nKind[KIND_SNMP], wall.dMedian / 1000,
+            wall.dMin / 1000, wall.dMax / 1000, cpu.dMedian / 1000, phase.dMedian / 1000,
+            phase.dMin / 1000, phase.dMax / 1000, phase.dMedian / dReportable, dIdealMs / 1000,
+            dIdealMs / dReportable, dBoundMs / 1000, phase.dMedian / dBoundMs);
+        std::fflush(stdout);
+        if (f.nForeign != 0) {
+          std::fprintf(stderr, "fleet of %zu: %zu reported entries not of the fleet or doubled\n",
+                       nCards, f.nForeign);
+        }
       }
     }
   }
+  std::printf("\n");
+  for (size_t t = 0; t < tools.size(); ++t) std::printf("tool %zu: %s\n", t + 1, tools[t].c_str());
   if (!fAll) std::fprintf(stderr, "some runs did not report every card as its kind says\n");
   return fAll ? 0 : 1;
 }

@@ -2,8 +2,12 @@
 // the readers and the writer of their fields.
 #include "lanx/LANX.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "runtime/Trace.h"
 #include "util/CryptMode0.h"
@@ -323,22 +327,45 @@ BOOL CLANX::CheckReplyPacket(BYTE* pFrame, int nLength, const BYTE* pExpectedMAC
   }
   const BYTE* m = param.pValue;
   const BYTE* e = pExpectedMAC;
-  char szText[64];
-  std::snprintf(szText, sizeof(szText), "%02X%02X%02X%02X%02X%02X : %02X%02X%02X%02X%02X%02X", m[0],
-                m[1], m[2], m[3], m[4], m[5], e[0], e[1], e[2], e[3], e[4], e[5]);
-  ZEVO_TRACE("CLANX::CheckReplyPacket\t%s\n", szText);
+  if (!ZEVO_TqIsOff()) {
+    char szText[64];
+    std::snprintf(szText, sizeof(szText), "%02X%02X%02X%02X%02X%02X : %02X%02X%02X%02X%02X%02X",
+                  m[0], m[1], m[2], m[3], m[4], m[5], e[0], e[1], e[2], e[3], e[4], e[5]);
+    ZEVO_TRACE("CLANX::CheckReplyPacket\t%s\n", szText);
+  }
   return std::memcmp(m, e, 6) == 0 ? TRUE : FALSE;
 }
 
 // ---- Reading and writing fields -----------------------------------------
 
-int CLANX::FindParseInfoIndex(DWORD dwParamID) {
-  for (int i = 0; g_LANXParseInfo[i].dwParamID != LANX_PARAM_END; ++i) {
-    if (g_LANXParseInfo[i].dwParamID == dwParamID) {
-      return i;
+namespace {
+
+// The rows of g_LANXParseInfo ordered by identifier (rows of one identifier
+// in table order), made once, so that a look-up is a binary search and not a
+// walk of the table on every field read.
+struct PARSE_INDEX {
+  std::array<std::pair<DWORD, int>, LANX_PARAM_ROWS> rows;
+  size_t nRows = 0;
+  PARSE_INDEX() {
+    for (int i = 0; g_LANXParseInfo[i].dwParamID != LANX_PARAM_END && nRows < rows.size(); ++i) {
+      rows[nRows++] = {g_LANXParseInfo[i].dwParamID, i};
     }
+    std::stable_sort(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(nRows),
+                     [](const std::pair<DWORD, int>& a, const std::pair<DWORD, int>& b) {
+                       return a.first < b.first;
+                     });
   }
-  return -1;
+};
+
+}  // namespace
+
+int CLANX::FindParseInfoIndex(DWORD dwParamID) {
+  static const PARSE_INDEX index;
+  const auto pEnd = index.rows.begin() + static_cast<std::ptrdiff_t>(index.nRows);
+  const auto it = std::lower_bound(
+      index.rows.begin(), pEnd, dwParamID,
+      [](const std::pair<DWORD, int>& row, DWORD dwID) { return row.first < dwID; });
+  return it != pEnd && it->first == dwParamID ? it->second : -1;
 }
 
 BOOL CLANX::GetReplyParam(BYTE* pFrame, int nLength, DWORD dwParamID, _PARAMETER* pParam) {

@@ -582,6 +582,10 @@ BOOL CLANX::IsExpectedSender(INetSub* pSource, _NODEADDR* pFrom) {
   if (pFrom == nullptr) {
     return FALSE;
   }
+  // The same address, byte for byte, is the same text: nothing to format.
+  if (std::memcmp(pFrom, &m_SentTo, sizeof(m_SentTo)) == 0) {
+    return TRUE;
+  }
   INetSub* pNetSub = pSource != nullptr ? pSource : m_pNetSub;
   char szFrom[512];
   char szTo[512];

@@ -84,6 +84,7 @@ class ZEVOAPI_EXPORT CProbeInfo {
   friend class CNIFList;
   friend class CGetAddressInfo;
   friend class CGetPrinterInfo;
+  friend class CProbeWaitList;
 
   // Flags.
   BOOL IsUnicast() const { return m_bUnicast; }

@@ -31,6 +31,9 @@ for preset in default asan; do
     # cards' SNMP agents on port 161 (root): it fails when a card is not
     # reported, or is reached otherwise than its kind says.
     build/default/bin/bench_probe --cards 20 --runs 1 --one-runs 1 >/dev/null
+    # The memory of an interface list of cards found by discovery (a fleet of
+    # 200 in a child process): it fails when a card is not reported.
+    build/default/bin/bench_list_memory --cards 200 >/dev/null
     echo "=== default: SNMP traffic check (tshark)" >&2
     scripts/snmp-capture.sh build/default
   fi

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -96,6 +98,67 @@ TEST(NIFList, FindNIF) {
   EXPECT_FALSE(list.AddNIF(nullptr, 0, 0));
   list.DeleteAllItems();
   EXPECT_TRUE(list.empty());
+}
+
+// The MAC text of the test records with last octet b ("0000481A2B" + b).
+std::string MACText(BYTE b) {
+  char sz[13];
+  std::snprintf(sz, sizeof sz, "0000481A2B%02X", b);
+  return sz;
+}
+
+// Look-ups stay right while the vector changes behind the list's back: the
+// list's own additions, entries appended, erased and replaced in place from
+// outside, and emptying.
+TEST(NIFList, FindNIFFollowsEveryChangeOfTheVector) {
+  CNIFList list;
+  auto Add = [&list](BYTE b) {
+    RecordSpec spec;
+    spec.bMACLast = b;
+    return list.AddNIF(MakeRecord(spec), 0, 0);
+  };
+  for (int b = 0; b < 200; ++b) ASSERT_TRUE(Add(static_cast<BYTE>(b)));
+  ASSERT_EQ(list.size(), 200u);
+  // A card that answers again is merged into its entry, not added.
+  ASSERT_TRUE(Add(17));
+  ASSERT_EQ(list.size(), 200u);
+  for (int b = 0; b < 200; ++b) {
+    std::string strMAC = MACText(static_cast<BYTE>(b));
+    EXPECT_EQ(list.FindNIF(strMAC.c_str()), list[static_cast<size_t>(b)]) << strMAC;
+    for (char& c : strMAC) c = static_cast<char>(std::tolower(c));
+    EXPECT_EQ(list.FindNIF(strMAC.c_str()), list[static_cast<size_t>(b)]) << strMAC;
+  }
+  EXPECT_EQ(list.FindNIF(MACText(200).c_str()), nullptr);
+
+  // Erased from outside: found no more, and the entries after it move up.
+  delete list[10];
+  list.erase(list.begin() + 10);
+  EXPECT_EQ(list.FindNIF(MACText(10).c_str()), nullptr);
+  EXPECT_EQ(list.FindNIF(MACText(11).c_str()), list[10]);
+  // Appended from outside.
+  RecordSpec spec;
+  spec.bMACLast = 220;
+  list.push_back(new CNIF(MakeRecord(spec)));
+  EXPECT_EQ(list.FindNIF(MACText(220).c_str()), list.back());
+  EXPECT_TRUE(Add(221));
+  EXPECT_EQ(list.FindNIF(MACText(221).c_str()), list.back());
+  // Replaced in place: a look-up of the address it replaced makes the index
+  // again, and the new entry is found from then on.
+  spec.bMACLast = 230;
+  delete list[0];
+  list[0] = new CNIF(MakeRecord(spec));
+  EXPECT_EQ(list.FindNIF(MACText(0).c_str()), nullptr);
+  EXPECT_EQ(list.FindNIF(MACText(230).c_str()), list[0]);
+  // Emptied, from outside and by the list.
+  list.DeleteAllItems();
+  EXPECT_EQ(list.FindNIF(MACText(11).c_str()), nullptr);
+  EXPECT_TRUE(Add(5));
+  EXPECT_EQ(list.FindNIF(MACText(5).c_str()), list[0]);
+  delete list[0];
+  list.clear();
+  EXPECT_EQ(list.FindNIF(MACText(5).c_str()), nullptr);
+  EXPECT_TRUE(Add(5));
+  EXPECT_EQ(list.size(), 1u);
 }
 
 TEST(NIFList, DirectedUDPIsMerged) {

@@ -56,7 +56,8 @@ BOOL CUDPNetSub::Create(DWORD dwCreateParam) {
   std::shared_ptr<RECEIVE_STATE> pReceive;
   try {
     pReceive = std::make_shared<RECEIVE_STATE>();
-    pReceive->buffer.resize(kMaxDatagram + 1);
+    pReceive->nSize = kMaxDatagram + 1;
+    pReceive->buffer.reset(new BYTE[static_cast<size_t>(pReceive->nSize)]);
   } catch (...) {
     ZEVO_TRACE("NEW\texception\n");
     return FALSE;
@@ -238,8 +239,8 @@ void CUDPNetSub::OnReadable() {
     WORD wPort = 0;
     int nError = 0;
     // One byte more than the largest datagram, so that nothing is ever cut.
-    int nLen = m_Socket.ReceiveFrom(
-        pReceive->buffer.data(), static_cast<int>(pReceive->buffer.size()), bFrom, &wPort, &nError);
+    int nLen =
+        m_Socket.ReceiveFrom(pReceive->buffer.get(), pReceive->nSize, bFrom, &wPort, &nError);
     if (nLen == CUDPSocket::kWouldBlock) return;
     if (nLen < 0) {
       ZEVO_TRACE("CUDPNetSub::OnReceive\trecvfrom error %d\n", nError);
@@ -265,7 +266,7 @@ void CUDPNetSub::OnReadable() {
     ++m_Counters.dwReceived;
     _NODEADDR from;
     CUDPNodeAddress::Write(&from, bFrom, wPort);
-    pTarget->OnReceive(this, &from, pReceive->buffer.data(), nLen);
+    pTarget->OnReceive(this, &from, pReceive->buffer.get(), nLen);
   }
 }
 

@@ -100,7 +100,10 @@ class CUDPNetSub final : public INetSub {
   // the deletion of the endpoint inside OnReceive.
   struct RECEIVE_STATE {
     BOOL fOpen;
-    std::vector<BYTE> buffer;
+    // kMaxDatagram + 1 bytes, left uninitialised: a datagram is read into
+    // it and only the bytes received are handed on.
+    std::unique_ptr<BYTE[]> buffer;
+    int nSize;
   };
 
   BOOL ResolveBroadcastList();
