@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,33 @@ TEST_F(ZevoHostileTest, DetailOfEachWellBehavedCardIsItsOwn) {
     EXPECT_EQ(got["mac"], MAC(i));
     got.erase("mac");
     EXPECT_TRUE(zevotest::SameTree(got, expected.Detail()));
+  }
+}
+
+// A hostile card itself is read to the end or not found: exit 0 with a
+// valid tree of that card, or 3 with nothing printed; never another status,
+// an abort or broken JSON. The cards whose every discovery reply is spoilt
+// are left out: nothing finds them, as the probe shows.
+TEST_F(ZevoHostileTest, DetailOfAHostileCardEndsCleanly) {
+  const std::set<int> spoilDiscovery = {SIM_HOSTILE_OTHER_REQUEST, SIM_HOSTILE_LENGTH_SHORT,
+                                        SIM_HOSTILE_LENGTH_LONG,   SIM_HOSTILE_LENGTH_BEYOND,
+                                        SIM_HOSTILE_OVERSIZED,     SIM_HOSTILE_RANDOM_BYTES};
+  for (size_t i = m_nGood; i < m_cfg.cards.size(); ++i) {
+    const SIM_HOSTILE& h = m_cfg.cards[i].faults.hostile;
+    if (h.rates.size() == 1 && h.rates.begin()->second == 1 &&
+        spoilDiscovery.count(h.rates.begin()->first))
+      continue;
+    SCOPED_TRACE(MAC(i) + " " + m_cfg.cards[i].strNICName);
+    const ToolRun r =
+        Tool("detail " + MAC(i) + " --json -t 1 -r 0 --broadcast " + m_pFleet->BroadcastAddress());
+    if (r.nStatus == 3) {
+      EXPECT_TRUE(r.strOut.empty()) << r.strOut;
+      continue;
+    }
+    ASSERT_EQ(r.nStatus, 0) << r.strOut;
+    const nlohmann::json j = nlohmann::json::parse(r.strOut, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << r.strOut;
+    EXPECT_EQ(j["mac"], MAC(i));
   }
 }
 
