@@ -90,10 +90,11 @@ bool GetRequestList(const json& j, const char* key, std::vector<DWORD>* pOut,
 }
 
 bool ParseFaults(const json& j, SIM_FAULTS* f, const std::string& where, std::string* pError) {
-  if (!CheckKeys(j,
-                 {"loss", "delay_ms", "duplicate", "late_ms", "wrong_mac", "results", "truncate",
-                  "oversize", "wrong_source", "endless_walk", "hostile", "hostile_late_ms"},
-                 where, pError))
+  if (!CheckKeys(
+          j,
+          {"loss", "delay_ms", "duplicate", "late_ms", "wrong_mac", "results", "truncate",
+           "oversize", "wrong_source", "endless_walk", "hostile", "hostile_late_ms", "hostile_on"},
+          where, pError))
     return false;
   if (j.contains("loss")) {
     if (!j["loss"].is_number() || j["loss"].get<double>() < 0 || j["loss"].get<double>() > 1) {
@@ -129,6 +130,15 @@ bool ParseFaults(const json& j, SIM_FAULTS* f, const std::string& where, std::st
       }
       f->hostile.rates[kind] = kv.value().get<double>();
     }
+  }
+  if (j.contains("hostile_on")) {
+    const json& on = j["hostile_on"];
+    if (on != "lanx" && on != "snmp" && on != "both") {
+      *pError = where + ": hostile_on must be \"lanx\", \"snmp\" or \"both\"";
+      return false;
+    }
+    f->hostile.fLanx = on != "snmp";
+    f->hostile.fSnmp = on != "lanx";
   }
   if (j.contains("results")) {
     if (!j["results"].is_object()) {

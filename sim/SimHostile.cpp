@@ -161,6 +161,7 @@ bool CSimHostile::FromName(const std::string& name, SIM_HOSTILE_KIND* pKind) {
 CSimHostile::CSimHostile(unsigned nSeed) : m_rng(nSeed ^ 0x5A17F00Du) {}
 
 bool CSimHostile::Draw(const SIM_HOSTILE& faults, SIM_HOSTILE_KIND kind) {
+  if (kind == SIM_HOSTILE_OTHER_MAC && !faults.fLanx) return false;
   auto it = faults.rates.find(kind);
   if (it == faults.rates.end() || it->second <= 0) return false;
   return it->second >= 1 || std::uniform_real_distribution<double>(0, 1)(m_rng) < it->second;
@@ -174,6 +175,7 @@ std::vector<BYTE> CSimHostile::RandomBytes(size_t n) {
 
 std::vector<SIM_REPLY> CSimHostile::Apply(const SIM_HOSTILE& faults, PROTOCOL protocol,
                                           const SIM_REPLY& reply, std::string* pNote) {
+  if (faults.rates.empty() || !(protocol == LANX ? faults.fLanx : faults.fSnmp)) return {reply};
   SIM_REPLY r = reply;
   std::vector<std::string> done;
   auto hit = [&](SIM_HOSTILE_KIND kind) {

@@ -69,6 +69,9 @@ enum SIM_HOSTILE_KIND {
 struct SIM_HOSTILE {
   std::map<SIM_HOSTILE_KIND, double> rates;
   int nLateMs = 1500;
+  // The protocols whose replies the faults reach.
+  bool fLanx = true;
+  bool fSnmp = true;
 };
 
 class CSimHostile {

@@ -157,8 +157,9 @@ TEST(SimHostile, SnmpRepliesAsTheLibraryReadsThem) {
   }
 }
 
-// A kind of the other protocol leaves a reply alone; a rate between 0 and
-// 1 hits some replies and not others.
+// A kind of the other protocol leaves a reply alone, as do faults limited
+// to the other protocol; a rate between 0 and 1 hits some replies and not
+// others.
 TEST(SimHostile, KindsOfTheOtherProtocolAndRates) {
   for (SIM_HOSTILE_KIND kind : {SIM_HOSTILE_EMPTY_BINDINGS, SIM_HOSTILE_DEEP_NESTING,
                                 SIM_HOSTILE_INDEFINITE_LENGTH, SIM_HOSTILE_EXTRA_BINDING}) {
@@ -167,6 +168,19 @@ TEST(SimHostile, KindsOfTheOtherProtocolAndRates) {
     ASSERT_EQ(out.replies.size(), 1u);
     EXPECT_TRUE(Accepted(card->Desc(), out.replies[0].frame)) << CSimHostile::Name(kind);
   }
+  // Faults on the replies of one protocol only.
+  for (bool fLanx : {false, true}) {
+    auto one = HostileCard(SIM_HOSTILE_DUPLICATE);
+    one->Faults().hostile.fLanx = fLanx;
+    one->Faults().hostile.fSnmp = !fLanx;
+    const Bytes req = SysNameRequest();
+    EXPECT_EQ(Ask(*one, Discovery()).replies.size(), fLanx ? 2u : 1u);
+    EXPECT_EQ(one->HandleSnmp(req.data(), req.size(), 0).replies.size(), fLanx ? 1u : 2u);
+  }
+  auto mac = HostileCard(SIM_HOSTILE_OTHER_MAC);
+  mac->Faults().hostile.fLanx = false;
+  EXPECT_TRUE(Accepted(mac->Desc(), Ask(*mac, Frame('Q', 0, 0x0100)).replies.at(0).frame));
+
   auto card = HostileCard(SIM_HOSTILE_DUPLICATE, 0.5);
   size_t nTwice = 0;
   for (int i = 0; i < 200; ++i) nTwice += Ask(*card, Discovery()).replies.size() == 2 ? 1 : 0;
@@ -179,7 +193,7 @@ TEST(SimHostile, FleetFileForm) {
   std::string err;
   ASSERT_TRUE(CSimFleetConfig::FromJson(nlohmann::json::parse(R"({"cards": [{"faults": {
           "hostile": {"other_mac": 0.25, "deep_nesting": 1, "late": 0},
-          "hostile_late_ms": 4000}}]})"),
+          "hostile_late_ms": 4000, "hostile_on": "snmp"}}]})"),
                                         &cfg, &err))
       << err;
   const SIM_HOSTILE& h = cfg.cards[0].faults.hostile;
@@ -187,6 +201,8 @@ TEST(SimHostile, FleetFileForm) {
   EXPECT_EQ(h.rates.at(SIM_HOSTILE_OTHER_MAC), 0.25);
   EXPECT_EQ(h.rates.at(SIM_HOSTILE_DEEP_NESTING), 1);
   EXPECT_EQ(h.nLateMs, 4000);
+  EXPECT_FALSE(h.fLanx);
+  EXPECT_TRUE(h.fSnmp);
   for (int k = 0; k < SIM_HOSTILE_KINDS; ++k) {
     SIM_HOSTILE_KIND back;
     ASSERT_TRUE(CSimHostile::FromName(CSimHostile::Name((SIM_HOSTILE_KIND)k), &back));
@@ -211,6 +227,7 @@ TEST(SimHostile, FleetFileForm) {
       {R"({"hostile": {"late": "often"}})", "late must be a number from 0 to 1"},
       {R"({"hostile": [1]})", "hostile must be an object"},
       {R"({"hostile_late_ms": -1})", "hostile_late_ms out of range"},
+      {R"({"hostile_on": "udp"})", "hostile_on must be \"lanx\", \"snmp\" or \"both\""},
   };
   for (const auto& c : bad) {
     SIM_FLEET_CONFIG one;

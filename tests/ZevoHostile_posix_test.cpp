@@ -1,7 +1,8 @@
 // `zevo probe --json` and `zevo detail --json` as processes on a LAN where
 // well-behaved virtual cards share the subnet with hostile ones: one card
-// per kind of hostile fault, each hitting every reply, one with every kind
-// at a third of its replies, and one whose name is not UTF-8. The tool must
+// per kind of hostile fault, each hitting every reply (and one per kind of
+// both protocols hitting only SNMP replies), one with every kind at a third
+// of its replies, and one whose name is not UTF-8. The tool must
 // exit 0 with valid JSON, report every well-behaved card once with its own
 // settings, and report no card the fleet does not hold, nor any twice.
 //
@@ -46,6 +47,14 @@ class ZevoHostileTest : public ::testing::Test {
     for (int k = 0; k < SIM_HOSTILE_KINDS; ++k) {
       SIM_CARD_DESC& d = AddHostile();
       d.faults.hostile.rates[(SIM_HOSTILE_KIND)k] = 1;
+    }
+    // The kinds of both protocols once more on SNMP replies alone, which
+    // the cards above do not reach when their discovery replies are spoilt.
+    for (int k = 0; k <= SIM_HOSTILE_RANDOM_BYTES; ++k) {
+      if (k == SIM_HOSTILE_OTHER_MAC) continue;
+      SIM_CARD_DESC& d = AddHostile();
+      d.faults.hostile.rates[(SIM_HOSTILE_KIND)k] = 1;
+      d.faults.hostile.fLanx = false;
     }
     SIM_CARD_DESC& mixed = AddHostile();
     for (int k = 0; k < SIM_HOSTILE_KINDS; ++k)
@@ -158,14 +167,23 @@ TEST_F(ZevoHostileTest, DetailOfAHostileCardEndsCleanly) {
   const std::set<int> spoilDiscovery = {SIM_HOSTILE_OTHER_REQUEST, SIM_HOSTILE_LENGTH_SHORT,
                                         SIM_HOSTILE_LENGTH_LONG,   SIM_HOSTILE_LENGTH_BEYOND,
                                         SIM_HOSTILE_OVERSIZED,     SIM_HOSTILE_RANDOM_BYTES};
+  std::vector<size_t> cards;
+  std::vector<std::string> args;
   for (size_t i = m_nGood; i < m_cfg.cards.size(); ++i) {
     const SIM_HOSTILE& h = m_cfg.cards[i].faults.hostile;
-    if (h.rates.size() == 1 && h.rates.begin()->second == 1 &&
+    if (h.fLanx && h.rates.size() == 1 && h.rates.begin()->second == 1 &&
         spoilDiscovery.count(h.rates.begin()->first))
       continue;
+    cards.push_back(i);
+    args.push_back("detail " + MAC(i) + " --json -t 1 -r 0 --broadcast " +
+                   m_pFleet->BroadcastAddress());
+  }
+  // All at once, as several clients of one LAN.
+  const std::vector<ToolRun> runs = zevotest::ToolsAtOnce(args);
+  for (size_t k = 0; k < cards.size(); ++k) {
+    const size_t i = cards[k];
+    const ToolRun& r = runs[k];
     SCOPED_TRACE(MAC(i) + " " + m_cfg.cards[i].strNICName);
-    const ToolRun r =
-        Tool("detail " + MAC(i) + " --json -t 1 -r 0 --broadcast " + m_pFleet->BroadcastAddress());
     if (r.nStatus == 3) {
       EXPECT_TRUE(r.strOut.empty()) << r.strOut;
       continue;
