@@ -60,7 +60,7 @@ char ReplyType(char c) { return (char)(c - 'A' + 'a'); }
 }  // namespace
 
 CSimCard::CSimCard(const SIM_CARD_DESC& desc, DWORD dwIPAddress, unsigned nSeed)
-    : m_desc(desc), m_dwIP(dwIPAddress), m_rng(nSeed) {}
+    : m_desc(desc), m_dwIP(dwIPAddress), m_rng(nSeed), m_hostile(nSeed) {}
 
 bool CSimCard::IsRevisionEOrLater(char c) { return c == 'E' || (c >= '1' && c <= '9'); }
 
@@ -347,8 +347,7 @@ SIM_OUTCOME CSimCard::HandleSnmp(const BYTE* p, size_t n, int64_t nowMs) {
   SIM_REPLY r;
   r.frame = a.reply;
   r.nDelayMs = m_desc.faults.nDelayMs;
-  out.replies.push_back(r);
-  if (m_desc.faults.fDuplicate) out.replies.push_back(r);
+  out.replies = Send(CSimHostile::SNMP, r, &out.strNote);
   return out;
 }
 
@@ -466,6 +465,11 @@ SIM_OUTCOME CSimCard::Handle(const BYTE* p, size_t n, const std::string& sender,
   }
   if (fRead && !IsSuccess(result)) reply.clear();
   if (m_desc.faults.fWrongMAC) SpoilMAC(h.bCategory, h.wCode, fRead, &reply);
+  // A discovery reply answers no MAC: another one there is another card.
+  if (!fDiscovery && m_hostile.OtherMAC(m_desc.faults.hostile)) {
+    SpoilMAC(h.bCategory, h.wCode, fRead, &reply);
+    out.strNote += out.strNote.empty() ? "hostile: other_mac" : ", hostile: other_mac";
+  }
 
   SIM_HEADER rh = h;
   rh.cType = ReplyType(h.cType);
@@ -486,9 +490,15 @@ SIM_OUTCOME CSimCard::Handle(const BYTE* p, size_t n, const std::string& sender,
     if (!fRepeat) r.nDelayMs += m_desc.faults.nLateMs;
   }
   out.nResult = result;
-  out.replies.push_back(r);
-  if (m_desc.faults.fDuplicate) out.replies.push_back(r);
+  out.replies = Send(CSimHostile::LANX, r, &out.strNote);
   return out;
+}
+
+std::vector<SIM_REPLY> CSimCard::Send(CSimHostile::PROTOCOL protocol, const SIM_REPLY& r,
+                                      std::string* pNote) {
+  std::vector<SIM_REPLY> sent = m_hostile.Apply(m_desc.faults.hostile, protocol, r, pNote);
+  if (m_desc.faults.fDuplicate) sent.insert(sent.begin() + 1, sent.front());
+  return sent;
 }
 
 }  // namespace ZEVOSDK

@@ -43,6 +43,8 @@
 //   its LANX settings; it is silent while it restarts, and its loss, delay
 //   and duplicate faults apply. A factory reset restores its SNMP objects
 //   too.
+// - The hostile faults (CSimHostile) apply to every reply on both sides,
+//   after the others.
 //
 // Not thread-safe: the fleet serialises calls.
 #ifndef ZEVO_SIM_SIMCARD_H
@@ -56,6 +58,7 @@
 
 #include "sim/SimCardDesc.h"
 #include "sim/SimFrame.h"
+#include "sim/SimHostile.h"
 #include "sim/SimSnmpMib.h"
 #include "sim/SimStore.h"
 
@@ -151,6 +154,10 @@ class CSimCard {
                   bool fAddressed, int64_t nowMs, std::string* pNote);
   void StoreSetup(const SIM_HEADER& h, const std::vector<BYTE>& data, CSimStore* pStore);
   void SpoilMAC(BYTE bCategory, WORD wCode, bool fReply, std::vector<BYTE>* pData) const;
+  // The datagrams that carry reply r: the hostile faults' changes and
+  // copies, and the duplicate fault's copy.
+  std::vector<SIM_REPLY> Send(CSimHostile::PROTOCOL protocol, const SIM_REPLY& r,
+                              std::string* pNote);
 
   SIM_CARD_DESC m_desc;
   DWORD m_dwIP;
@@ -164,6 +171,7 @@ class CSimCard {
   int64_t m_nRebootUntil = INT64_MIN;
   std::map<std::string, DWORD> m_lastRequest;  // "ip:port" -> last request (late fault)
   std::mt19937 m_rng;
+  CSimHostile m_hostile;
 };
 
 }  // namespace ZEVOSDK

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ZevoTypes.h"
+#include "sim/SimHostile.h"
 
 namespace ZEVOSDK {
 
@@ -36,6 +37,7 @@ struct SIM_FAULTS {
   bool fEndlessWalk = false;  // the SNMP agent never leaves the print server's version
                               // description column: every GetNextRequest inside it is
                               // answered with its next instance (CSimSnmpMib::Next)
+  SIM_HOSTILE hostile;        // a hostile or broken LAN's faults, by rate (CSimHostile)
 };
 
 struct SIM_CARD_DESC {

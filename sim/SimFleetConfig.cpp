@@ -90,10 +90,11 @@ bool GetRequestList(const json& j, const char* key, std::vector<DWORD>* pOut,
 }
 
 bool ParseFaults(const json& j, SIM_FAULTS* f, const std::string& where, std::string* pError) {
-  if (!CheckKeys(j,
-                 {"loss", "delay_ms", "duplicate", "late_ms", "wrong_mac", "results", "truncate",
-                  "oversize", "wrong_source", "endless_walk"},
-                 where, pError))
+  if (!CheckKeys(
+          j,
+          {"loss", "delay_ms", "duplicate", "late_ms", "wrong_mac", "results", "truncate",
+           "oversize", "wrong_source", "endless_walk", "hostile", "hostile_late_ms", "hostile_on"},
+          where, pError))
     return false;
   if (j.contains("loss")) {
     if (!j["loss"].is_number() || j["loss"].get<double>() < 0 || j["loss"].get<double>() > 1) {
@@ -109,8 +110,36 @@ bool ParseFaults(const json& j, SIM_FAULTS* f, const std::string& where, std::st
       !GetInt(j, "truncate", 0, 1024, &f->nTruncate, where, pError) ||
       !GetInt(j, "oversize", 0, 60000, &f->nOversize, where, pError) ||
       !GetBool(j, "wrong_source", &f->fWrongSource, where, pError) ||
-      !GetBool(j, "endless_walk", &f->fEndlessWalk, where, pError))
+      !GetBool(j, "endless_walk", &f->fEndlessWalk, where, pError) ||
+      !GetInt(j, "hostile_late_ms", 0, 600000, &f->hostile.nLateMs, where, pError))
     return false;
+  if (j.contains("hostile")) {
+    if (!j["hostile"].is_object()) {
+      *pError = where + ": hostile must be an object {\"kind\": rate}";
+      return false;
+    }
+    for (const auto& kv : j["hostile"].items()) {
+      SIM_HOSTILE_KIND kind;
+      if (!CSimHostile::FromName(kv.key(), &kind)) {
+        *pError = where + ".hostile: unknown kind \"" + kv.key() + "\"";
+        return false;
+      }
+      if (!kv.value().is_number() || kv.value().get<double>() < 0 || kv.value().get<double>() > 1) {
+        *pError = where + ".hostile: " + kv.key() + " must be a number from 0 to 1";
+        return false;
+      }
+      f->hostile.rates[kind] = kv.value().get<double>();
+    }
+  }
+  if (j.contains("hostile_on")) {
+    const json& on = j["hostile_on"];
+    if (on != "lanx" && on != "snmp" && on != "both") {
+      *pError = where + ": hostile_on must be \"lanx\", \"snmp\" or \"both\"";
+      return false;
+    }
+    f->hostile.fLanx = on != "snmp";
+    f->hostile.fSnmp = on != "lanx";
+  }
   if (j.contains("results")) {
     if (!j["results"].is_object()) {
       *pError = where + ": results must be an object {\"CC-FFFF\": word}";

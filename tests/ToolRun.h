@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace zevotest {
 
@@ -18,13 +19,14 @@ struct ToolRun {
   std::string strOut;
 };
 
-// strArgs: the arguments as shell words; strRunner: shell words the tool
-// runs under (a measuring program), or empty.
-inline ToolRun Tool(const std::string& strArgs, const std::string& strRunner = std::string()) {
+inline FILE* StartTool(const std::string& strArgs, const std::string& strRunner) {
   const std::string strCommand =
       (strRunner.empty() ? "" : strRunner + " ") + std::string(ZEVO_TOOL_PROGRAM) + " " + strArgs;
+  return popen(strCommand.c_str(), "r");
+}
+
+inline ToolRun EndTool(FILE* p) {
   ToolRun r = {-1, std::string()};
-  FILE* p = popen(strCommand.c_str(), "r");
   if (p == nullptr) return r;
   char buf[4096];
   size_t n = 0;
@@ -32,6 +34,22 @@ inline ToolRun Tool(const std::string& strArgs, const std::string& strRunner = s
   const int nWait = pclose(p);
   r.nStatus = WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1;
   return r;
+}
+
+// strArgs: the arguments as shell words; strRunner: shell words the tool
+// runs under (a measuring program), or empty.
+inline ToolRun Tool(const std::string& strArgs, const std::string& strRunner = std::string()) {
+  return EndTool(StartTool(strArgs, strRunner));
+}
+
+// Runs the tool once per element of args, all at the same time; the
+// results in the same order.
+inline std::vector<ToolRun> ToolsAtOnce(const std::vector<std::string>& args) {
+  std::vector<FILE*> runs;
+  for (const std::string& a : args) runs.push_back(StartTool(a, std::string()));
+  std::vector<ToolRun> out;
+  for (FILE* p : runs) out.push_back(EndTool(p));
+  return out;
 }
 
 }  // namespace zevotest

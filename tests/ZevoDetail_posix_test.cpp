@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "DetailExpectation.h"
+#include "SnmpAgentObjects.h"
 #include "ToolRun.h"
 #include "sim/SimBer.h"
 #include "sim/SimClock.h"
@@ -130,25 +131,8 @@ class ZevoDetailTest : public ::testing::TestWithParam<size_t> {
   // The objects of the detail set card i's agent serves, row by row, each
   // column in the order of its instances.
   zevotest::SnmpObjects AgentObjects(size_t i) {
-    return m_pFleet->WithCard(i, [this](CSimCard& card) {
-      zevotest::SnmpObjects out;
-      const SIM_SNMP_CONTEXT ctx = card.SnmpContext(m_pClock->NowMs());
-      for (const _SNMP_OBJECT_INFO* pRow = g_SNMPDetailObjectInfo; pRow->dwType != SNMP_OBJECT_END;
-           ++pRow) {
-        SIM_OID prefix;
-        if (!CSimBer::OidArcs(pRow->bIdentifier, pRow->dwIdentifierLength, &prefix)) continue;
-        prefix.pop_back();  // the instance
-        SIM_OID name = prefix;
-        BYTE bType = 0;
-        std::vector<BYTE> value;
-        while (card.Snmp().Next(name, ctx, &name, &bType, &value) &&
-               name.size() == prefix.size() + 1 &&
-               std::equal(prefix.begin(), prefix.end(), name.begin())) {
-          out[pRow->dwID].push_back({bType, value});
-        }
-      }
-      return out;
-    });
+    return m_pFleet->WithCard(
+        i, [this](CSimCard& card) { return zevotest::AgentObjects(card, m_pClock->NowMs()); });
   }
 
   // Answered reads of a request for card i in the fleet's log.
