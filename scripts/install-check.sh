@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs a build into a temporary prefix and builds a program against it,
-# once through the CMake package and once through pkg-config.
+# once through the CMake package and once through pkg-config, then builds
+# and runs the examples/ programs against it.
 #
 #   scripts/install-check.sh BUILD_DIR
 set -euo pipefail
@@ -21,4 +22,7 @@ flags=$(PKG_CONFIG_PATH="$pcdir" pkg-config --define-variable=prefix="$prefix" -
 # shellcheck disable=SC2086
 c++ -std=c++17 tests/install/main.cpp $flags -o "$work/pc_check"
 LD_LIBRARY_PATH="$prefix/lib:${LD_LIBRARY_PATH:-}" "$work/pc_check"
+# The programs of examples/, built against the same prefix and run against
+# virtual cards.
+scripts/examples-check.sh "$prefix"
 echo "install check passed" >&2

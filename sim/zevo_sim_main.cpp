@@ -70,9 +70,10 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1e7));
   app.add_flag("--list", list, "print one line per card before the ready line");
   app.add_flag("--exit-with-parent", exitWithParent, "stop when the parent process ends");
+  app.set_version_flag("--version", std::string("zevo-sim ") + ZEVO_VERSION);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::Success& e) {  // --help
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);

@@ -18,6 +18,7 @@
 //   zevo printer-info CARD [the options of zevo probe]
 //   zevo check-unicast CARD [the options of zevo probe]
 //   zevo demo  [--count N] [--subnet N] [-t S] [-r N] [--json] [--trace F]
+//   zevo --version
 //
 // Exit status: 0 success, 1 the card refused or failed (or the library did
 // not start, or the command ended by an unexpected error), 2 usage, 3
@@ -42,6 +43,7 @@
 static int RunTool(int argc, char** argv) {
   CLI::App app{"zevo: find printer network cards and read their settings (LANX, SNMP v1)"};
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("zevo ") + ZEVO_VERSION);
 
   zevotool::CToolOptions probeOptions;
   CLI::App* pProbe =
