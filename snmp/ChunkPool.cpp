@@ -18,39 +18,17 @@ namespace {
 #endif
 
 #if ZEVO_CHUNK_CACHE
-// One thread's freed chunks, a list through their first octets.
-class ChunkCache {
- public:
-  ~ChunkCache() {
-    m_fGone = true;
-    while (m_pHead) ::operator delete(Pop());
-  }
-  void* Take() { return m_pHead ? Pop() : nullptr; }
-  // False when the cache is full, or gone (the thread is ending): the
-  // caller frees the chunk then.
-  bool Keep(void* p) {
-    if (m_fGone || m_nCount >= ChunkPool::kKeep) return false;
-    Node* pNode = static_cast<Node*>(p);
-    pNode->pNext = m_pHead;
-    m_pHead = pNode;
-    m_nCount++;
-    return true;
-  }
-
- private:
-  struct Node {
-    Node* pNext;
-  };
-  void* Pop() {
-    Node* pNode = m_pHead;
-    m_pHead = pNode->pNext;
-    m_nCount--;
-    return pNode;
-  }
-
-  Node* m_pHead = nullptr;
-  size_t m_nCount = 0;
-  bool m_fGone = false;
+// One thread's freed chunks, a list through their first octets. Plain data,
+// zero at the thread's start, so that a use costs no initialisation check;
+// what frees the chunks at the thread's end (CacheOwner) is set up by the
+// first chunk kept.
+struct Node {
+  Node* pNext;
+};
+struct ChunkCache {
+  Node* pHead;
+  size_t nCount;
+  int nState;  // 0 no chunk kept yet, 1 keeping, 2 the thread is ending
 };
 
 // Initial-exec: the cache is found at a fixed offset from the thread
@@ -61,6 +39,42 @@ class ChunkCache {
 __attribute__((tls_model("initial-exec")))
 #endif
 thread_local ChunkCache t_cache;
+
+struct CacheOwner {
+  ~CacheOwner() {
+    t_cache.nState = 2;
+    while (Node* pNode = t_cache.pHead) {
+      t_cache.pHead = pNode->pNext;
+      ::operator delete(pNode);
+    }
+    t_cache.nCount = 0;
+  }
+};
+
+void* Take() {
+  Node* pNode = t_cache.pHead;
+  if (!pNode) return nullptr;
+  t_cache.pHead = pNode->pNext;
+  t_cache.nCount--;
+  return pNode;
+}
+
+// False when the cache is full, or gone (the thread is ending): the caller
+// frees the chunk then.
+bool Keep(void* p) {
+  if (t_cache.nState != 1) {
+    if (t_cache.nState == 2) return false;
+    static thread_local CacheOwner owner;
+    (void)owner;
+    t_cache.nState = 1;
+  }
+  if (t_cache.nCount >= ChunkPool::kKeep) return false;
+  Node* pNode = static_cast<Node*>(p);
+  pNode->pNext = t_cache.pHead;
+  t_cache.pHead = pNode;
+  t_cache.nCount++;
+  return true;
+}
 #endif
 
 }  // namespace
@@ -68,7 +82,7 @@ thread_local ChunkCache t_cache;
 void* ChunkPool::Allocate(size_t nSize) noexcept {
 #if ZEVO_CHUNK_CACHE
   if (nSize <= kChunkSize) {
-    if (void* p = t_cache.Take()) return p;
+    if (void* p = Take()) return p;
     return ::operator new(kChunkSize, std::nothrow);
   }
 #endif
@@ -78,7 +92,7 @@ void* ChunkPool::Allocate(size_t nSize) noexcept {
 void ChunkPool::Free(void* p, size_t nSize) noexcept {
   if (!p) return;
 #if ZEVO_CHUNK_CACHE
-  if (nSize <= kChunkSize && t_cache.Keep(p)) return;
+  if (nSize <= kChunkSize && Keep(p)) return;
 #else
   (void)nSize;
 #endif

@@ -148,6 +148,7 @@ FieldPack::FieldPack(BYTE bType, const ASN1Length& length, const BYTE* pValue, i
       m_FieldLength(length),
       m_pValue(nullptr),
       m_nValueLen(0),
+      m_fValueInArray(false),
       m_pArray(nullptr),
       m_nArrayBytes(0),
       m_nFieldArrayLen(0),
@@ -204,7 +205,11 @@ BOOL FieldPack::IsEncodableType(BYTE bType) {
 void FieldPack::ClearValue() {
   m_pValue = nullptr;
   m_nValueLen = 0;
-  m_ValueBuffer.Reset();
+  m_fValueInArray = false;
+}
+
+void FieldPack::DetachValue() {
+  if (m_fValueInArray && !ReplaceValue(m_pValue, m_nValueLen, m_nValueLen)) ClearValue();
 }
 
 BOOL FieldPack::StoreValue(const BYTE* p, int n) {
@@ -233,7 +238,7 @@ BOOL FieldPack::ReplaceValue(const BYTE* p, int nCopy, int nNew) {
     m_pValue = m_OwnValue.data();
   }
   m_nValueLen = nNew;
-  m_ValueBuffer.Reset();
+  m_fValueInArray = false;
   return TRUE;
 }
 
@@ -256,19 +261,21 @@ BYTE* FieldPack::GetFieldValue() {
   if (m_nValueLen == 0) return nullptr;
   // A value read in place lies in the buffer the tree shares; whoever may
   // write to it gets a copy of the element's own.
-  if (!m_ValueBuffer.Empty() && !StoreValue(m_pValue, m_nValueLen)) return nullptr;
+  if (m_fValueInArray && !ReplaceValue(m_pValue, m_nValueLen, m_nValueLen)) return nullptr;
   return const_cast<BYTE*>(m_pValue);
 }
 
 const BYTE* FieldPack::GetFieldValue() const { return m_nValueLen ? m_pValue : nullptr; }
 
 void FieldPack::ClearArray() {
+  DetachValue();
   m_ArrayBuffer.Reset();
   m_pArray = nullptr;
   m_nArrayBytes = 0;
 }
 
 void FieldPack::ShareArray(const SharedBytes& buffer, const BYTE* p, int n) {
+  DetachValue();
   m_ArrayBuffer = buffer;
   m_pArray = p;
   m_nArrayBytes = n;
@@ -282,6 +289,7 @@ int FieldPack::SetFieldArray(const BYTE* pData, int nLength) {
     m_nFieldArrayLen = 0;
     return 0;
   }
+  DetachValue();
   m_ArrayBuffer = std::move(copy);
   m_pArray = m_ArrayBuffer.Data();
   m_nArrayBytes = nLength;
@@ -351,7 +359,15 @@ int FieldPack::Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t n
     nLeft -= nValue;
   }
   if (nLeft != 0) return -1;
+  // A value read in place moves with the field array: it is in the new
+  // buffer now, where it was just written.
+  const bool fInArray = m_fValueInArray;
+  m_fValueInArray = false;
   ShareArray(buffer, pOut, m_nFieldArrayLen);
+  if (fInArray) {
+    m_pValue = pOut + nHeader;
+    m_fValueInArray = true;
+  }
   return m_nFieldArrayLen;
 }
 
@@ -389,7 +405,7 @@ int FieldPack::Decode(int nLevel) {
   if (!IsConstructedType(span.bType)) {
     // Read in place: the value stays in the shared buffer.
     if (span.nContent) {
-      m_ValueBuffer = m_ArrayBuffer;
+      m_fValueInArray = true;
       m_pValue = pContent;
       m_nValueLen = static_cast<int>(span.nContent);
     }

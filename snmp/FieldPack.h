@@ -275,15 +275,19 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   // of p (which may lie in the current value), then zeros.
   BOOL ReplaceValue(const BYTE* p, int nCopy, int nNew);
   void ClearValue();
+  // Copies a value that lies in the field array's buffer into the element's
+  // own storage (the value is emptied if memory runs out).
+  void DetachValue();
   void Print(int nDepth, int nIndex, int nLevel) const;
 
   BYTE m_bFieldType;
   ASN1Length m_FieldLength;
   // The value: m_nValueLen octets at m_pValue, which lie in m_bInline, in
-  // m_OwnValue or (decoded in place) in m_ValueBuffer.
+  // m_OwnValue or (decoded in place, m_fValueInArray) in m_ArrayBuffer; such a
+  // value is copied out before the field array changes.
   const BYTE* m_pValue;
   int m_nValueLen;
-  SharedBytes m_ValueBuffer;
+  bool m_fValueInArray;
   std::vector<BYTE> m_OwnValue;
   BYTE m_bInline[kInlineValue];
   // The field array: m_nArrayBytes octets at m_pArray, in m_ArrayBuffer.
