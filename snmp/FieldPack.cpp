@@ -16,14 +16,20 @@ namespace {
 const BYTE kTypeSequence = 0x30;
 const BYTE kTypeGetRequest = 0xA0;
 
-// Copies n octets; the elements' octets are mostly a few, for which a loop
-// beats a call.
+// Copies n octets of one buffer into another (no overlap). The elements'
+// octets are mostly a few, for which two fixed-size moves beat a call.
 inline void CopyOctets(BYTE* pDst, const BYTE* pSrc, size_t n) {
-  if (n > 16) {
+  if (n >= 8 && n <= 16) {
+    memcpy(pDst, pSrc, 8);
+    memcpy(pDst + n - 8, pSrc + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    memcpy(pDst, pSrc, 4);
+    memcpy(pDst + n - 4, pSrc + n - 4, 4);
+  } else if (n < 4) {
+    for (size_t i = 0; i < n; i++) pDst[i] = pSrc[i];
+  } else {
     memcpy(pDst, pSrc, n);
-    return;
   }
-  for (size_t i = 0; i < n; i++) pDst[i] = pSrc[i];
 }
 
 // Reads octets of one buffer front to back; every read is checked against
@@ -222,9 +228,12 @@ BOOL FieldPack::StoreValue(const BYTE* p, int n) {
 
 BOOL FieldPack::ReplaceValue(const BYTE* p, int nCopy, int nNew) {
   if (nNew <= kInlineValue) {
-    // p may lie in m_bInline itself (at or after its start): a forward copy.
-    for (int i = 0; i < nCopy; i++) m_bInline[i] = p[i];
-    for (int i = nCopy; i < nNew; i++) m_bInline[i] = 0;
+    if (p >= m_bInline && p < m_bInline + kInlineValue) {
+      memmove(m_bInline, p, static_cast<size_t>(nCopy));  // p lies in m_bInline itself
+    } else {
+      CopyOctets(m_bInline, p, static_cast<size_t>(nCopy));
+    }
+    if (nNew > nCopy) memset(m_bInline + nCopy, 0, static_cast<size_t>(nNew - nCopy));
     m_pValue = m_bInline;
   } else {
     try {
