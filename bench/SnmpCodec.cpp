@@ -380,9 +380,9 @@ int main(int argc, char** argv) {
       least = std::min(least, b.size());
       most = std::max(most, b.size());
     }
-    std::fprintf(stderr,
-                 "%s: %zu GetResponse messages of %zu to %zu octets, identical from both codecs\n",
-                 set.pszName, set.encoded.size(), least, most);
+    std::fprintf(
+        stderr, "%s: %zu GetResponse message(s) of %zu to %zu octets, identical from both codecs\n",
+        set.pszName, set.encoded.size(), least, most);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
