@@ -1,19 +1,25 @@
-// Encoding plus decoding of the list set's GetResponse messages: SNMPPacket
-// against Net-SNMP's libsnmp on the same messages.
+// Encoding and decoding of SNMP GetResponse messages: SNMPPacket against
+// Net-SNMP's libsnmp on the same messages.
 //
 //   bench_snmp_codec [Google Benchmark options]
 //
-// The messages: one SNMPv1 GetResponse (community "quill") per object of
-// the list set (snmp/ObjectTable), each with the first instance of that
-// object and the value the interop tests' card serves (tests/
-// SnmpCardObjects.h): 15 messages of 42 to 66 octets.
+// Three sets of SNMPv1 GetResponse messages (community "quill"), each
+// binding an object the interop tests' card serves (tests/
+// SnmpCardObjects.h) with its value; the set is the benchmark's argument
+// (BM_SNMPPacket_Encode/1: the detail set):
+//   0 list    one message per object of the list set (snmp/ObjectTable),
+//             the first instance the card serves: 15 messages;
+//   1 detail  the same for the detail set: 30 messages;
+//   2 ten     one message of ten bindings, the first ten list-set objects.
 //
-// One iteration encodes and decodes all 15 with one codec:
-//   SNMPPacket  SNMPPacket(A2, id, community) + SetMIBObjectData +
-//               MakeSendPacket, then SNMPPacket(octets) and the binding's
+// One iteration encodes and decodes every message of the set with one codec:
+//   SNMPPacket  SNMPPacket(A2, id, community) + SetMIBObjectData per binding
+//               + MakeSendPacket, then SNMPPacket(octets) and every binding's
 //               identifier and value read back;
-//   libsnmp     snmp_pdu_create + snmp_pdu_add_variable + snmp_build, then
-//               snmp_parse into a new PDU and its variable read back.
+//   libsnmp     snmp_pdu_create + snmp_pdu_add_variable per binding +
+//               snmp_build, then snmp_parse into a new PDU and every
+//               variable read back.
+// Both decode the octets where their encoder left them, without a copy.
 // The Encode and Decode benchmarks split the two halves. Before measuring
 // the program checks that both codecs produce the same octets for every
 // message and that each decodes the other's, and exits with 1 otherwise.
@@ -38,12 +44,16 @@ namespace {
 
 const char kCommunity[] = "quill";
 
-struct Message {
-  std::string strName;
+struct Binding {
   Bytes oidOctets;
   std::vector<oid> oidArcs;
   BYTE bType;
   Bytes value;
+};
+
+struct Message {
+  std::string strName;
+  std::vector<Binding> bindings;
   BYTE bRequestID;
 };
 
@@ -60,45 +70,75 @@ std::vector<oid> Arcs(const Bytes& octets) {
   return arcs;
 }
 
-// The first object the card serves under each row of the list set.
-std::vector<Message> ListSetMessages() {
+// Every object the card serves, in both forms of its trap destinations.
+std::vector<snmptest::SnmpdObject> AllCardObjects() {
+  std::vector<snmptest::SnmpdObject> card = snmptest::CardObjects(true);
+  for (const snmptest::SnmpdObject& o : snmptest::CardObjects(false)) card.push_back(o);
+  return card;
+}
+
+// One message per row of pTable: the first object the card serves under it.
+std::vector<Message> SetMessages(const _SNMP_OBJECT_INFO* pTable, int nRows) {
   std::vector<Message> out;
-  const std::vector<snmptest::SnmpdObject> card = snmptest::CardObjects();
-  for (int row = 0; row < SNMP_LIST_OBJECT_COUNT; ++row) {
-    const _SNMP_OBJECT_INFO& info = g_SNMPListObjectInfo[row];
+  const std::vector<snmptest::SnmpdObject> card = AllCardObjects();
+  for (int row = 0; row < nRows; ++row) {
+    const _SNMP_OBJECT_INFO& info = pTable[row];
     for (const snmptest::SnmpdObject& o : card) {
       if (!IsUnderSNMPObject(&info, o.oid.data(), (int)o.oid.size())) continue;
       out.push_back(
-          {info.szName, o.oid, Arcs(o.oid), o.bType, o.value, static_cast<BYTE>(row + 1)});
+          {info.szName, {{o.oid, Arcs(o.oid), o.bType, o.value}}, static_cast<BYTE>(row + 1)});
       break;
     }
   }
   return out;
 }
 
+// One message holding the bindings of the first n messages.
+Message Joined(const std::vector<Message>& messages, size_t n, const std::string& strName) {
+  Message joined{strName, {}, 0x2A};
+  for (size_t i = 0; i < n && i < messages.size(); ++i) {
+    joined.bindings.push_back(messages[i].bindings[0]);
+  }
+  return joined;
+}
+
 // ---- SNMPPacket
+
+// Encodes m into pkt; false when it cannot.
+bool EncodeOwn(const Message& m, SNMPPacket* pkt) {
+  for (const Binding& b : m.bindings) {
+    if (!pkt->SetMIBObjectData(b.oidOctets.data(), (int)b.oidOctets.size(), b.bType, b.value.data(),
+                               (int)b.value.size()))
+      return false;
+  }
+  return pkt->MakeSendPacket() == 1;
+}
 
 Bytes EncodeOwn(const Message& m) {
   SNMPPacket pkt(SNMPPacket::kGetResponse, m.bRequestID, kCommunity);
-  if (!pkt.SetMIBObjectData(m.oidOctets.data(), (int)m.oidOctets.size(), m.bType, m.value.data(),
-                            (int)m.value.size()) ||
-      !pkt.MakeSendPacket())
-    return {};
+  if (!EncodeOwn(m, &pkt)) return {};
   return Bytes(pkt.GetPacketData(), pkt.GetPacketData() + pkt.GetPacketLen());
 }
 
-// The value length, or -1 when the octets do not decode to one binding.
-int DecodeOwn(const Bytes& octets, Bytes* pValue = nullptr) {
-  SNMPPacket pkt(octets.data(), (int)octets.size());
-  if (pkt.GetResultCode() != 0 || pkt.GetFieldCountOfMIBObject() != 1) return -1;
-  const FieldPack* binding = pkt.GetFieldOfMIBObject(0);
-  const FieldPack* id = SNMPPacket::GetObjectIDFieldPtr(binding);
-  const FieldPack* value = SNMPPacket::GetValueFieldPtr(binding);
-  if (!id || !value) return -1;
-  benchmark::DoNotOptimize(id->GetFieldValue());
-  if (pValue)
-    pValue->assign(value->GetFieldValue(), value->GetFieldValue() + value->GetFieldValueLen());
-  return value->GetFieldValueLen();
+// The sum of the value lengths, or -1 when the octets do not decode to
+// nBindings bindings. pValues, when given, receives every value.
+int DecodeOwn(const BYTE* data, size_t n, size_t nBindings, std::vector<Bytes>* pValues = nullptr) {
+  SNMPPacket pkt(data, (int)n);
+  if (pkt.GetResultCode() != 0 || pkt.GetFieldCountOfMIBObject() != (int)nBindings) return -1;
+  int nSum = 0;
+  for (int i = 0; i < (int)nBindings; ++i) {
+    const FieldPack* binding = pkt.GetFieldOfMIBObject(i);
+    const FieldPack* id = SNMPPacket::GetObjectIDFieldPtr(binding);
+    const FieldPack* value = SNMPPacket::GetValueFieldPtr(binding);
+    if (!id || !value) return -1;
+    benchmark::DoNotOptimize(id->GetFieldValue());
+    benchmark::DoNotOptimize(value->GetFieldValue());
+    if (pValues)
+      pValues->emplace_back(value->GetFieldValue(),
+                            value->GetFieldValue() + value->GetFieldValueLen());
+    nSum += value->GetFieldValueLen();
+  }
+  return nSum;
 }
 
 // ---- libsnmp
@@ -120,18 +160,18 @@ void InitNetSnmp() {
   g_session.community_len = std::strlen(kCommunity);
 }
 
-// libsnmp's value type and value of a message: INTEGERs as a long.
-void AddVariable(netsnmp_pdu* pdu, const Message& m) {
-  if (m.bType == ASN_INTEGER) {
-    long n = snmptest::IntValue(m.value);
-    snmp_pdu_add_variable(pdu, m.oidArcs.data(), m.oidArcs.size(), ASN_INTEGER, &n, sizeof n);
-  } else if (m.bType == ASN_OBJECT_ID) {
-    std::vector<oid> arcs = Arcs(m.value);
-    snmp_pdu_add_variable(pdu, m.oidArcs.data(), m.oidArcs.size(), ASN_OBJECT_ID, arcs.data(),
+// libsnmp's value type and value of a binding: INTEGERs as a long.
+void AddVariable(netsnmp_pdu* pdu, const Binding& b) {
+  if (b.bType == ASN_INTEGER) {
+    long n = snmptest::IntValue(b.value);
+    snmp_pdu_add_variable(pdu, b.oidArcs.data(), b.oidArcs.size(), ASN_INTEGER, &n, sizeof n);
+  } else if (b.bType == ASN_OBJECT_ID) {
+    std::vector<oid> arcs = Arcs(b.value);
+    snmp_pdu_add_variable(pdu, b.oidArcs.data(), b.oidArcs.size(), ASN_OBJECT_ID, arcs.data(),
                           arcs.size() * sizeof(oid));
   } else {
-    snmp_pdu_add_variable(pdu, m.oidArcs.data(), m.oidArcs.size(), m.bType, m.value.data(),
-                          m.value.size());
+    snmp_pdu_add_variable(pdu, b.oidArcs.data(), b.oidArcs.size(), b.bType, b.value.data(),
+                          b.value.size());
   }
 }
 
@@ -144,7 +184,7 @@ size_t EncodeNetSnmp(const Message& m, u_char* buf, size_t nSize, u_char** ppSta
   pdu->community = (u_char*)strdup(kCommunity);
   pdu->community_len = std::strlen(kCommunity);
   pdu->reqid = m.bRequestID;
-  AddVariable(pdu, m);
+  for (const Binding& b : m.bindings) AddVariable(pdu, b);
   u_char* pkt = buf;
   size_t len = nSize, offset = 0;
   int rc = snmp_build(&pkt, &len, &offset, &g_session, pdu);
@@ -164,139 +204,186 @@ Bytes OctetsOfArcs(const oid* arcs, size_t n) {
   return snmptest::OidOctets(text);
 }
 
-long DecodeNetSnmp(const u_char* data, size_t n, Bytes* pValue = nullptr) {
+// As DecodeOwn, with libsnmp.
+long DecodeNetSnmp(const u_char* data, size_t n, size_t nBindings,
+                   std::vector<Bytes>* pValues = nullptr) {
   netsnmp_pdu* pdu = static_cast<netsnmp_pdu*>(calloc(1, sizeof(netsnmp_pdu)));
   long result = -1;
-  if (snmp_parse(nullptr, &g_session, pdu, const_cast<u_char*>(data), n) == 0 && pdu->variables) {
-    const netsnmp_variable_list* v = pdu->variables;
-    benchmark::DoNotOptimize(v->name);
-    result = (long)v->val_len;
-    if (pValue) {
+  if (snmp_parse(nullptr, &g_session, pdu, const_cast<u_char*>(data), n) == 0) {
+    long nSum = 0;
+    size_t nFound = 0;
+    for (const netsnmp_variable_list* v = pdu->variables; v; v = v->next_variable, ++nFound) {
+      benchmark::DoNotOptimize(v->name);
+      benchmark::DoNotOptimize(v->val.string);
+      nSum += (long)v->val_len;
+      if (!pValues) continue;
       if (v->type == ASN_INTEGER)
-        *pValue = snmptest::IntOctets(*v->val.integer);
+        pValues->push_back(snmptest::IntOctets(*v->val.integer));
       else if (v->type == ASN_OBJECT_ID)
-        *pValue = OctetsOfArcs(v->val.objid, v->val_len / sizeof(oid));
+        pValues->push_back(OctetsOfArcs(v->val.objid, v->val_len / sizeof(oid)));
       else
-        pValue->assign(v->val.string, v->val.string + v->val_len);
+        pValues->emplace_back(v->val.string, v->val.string + v->val_len);
     }
+    if (nFound == nBindings) result = nSum;
   }
   snmp_free_pdu(pdu);
   return result;
 }
 
-std::vector<Message> g_messages;
-std::vector<Bytes> g_encoded;  // SNMPPacket's encodings, the decoders' input
+struct MessageSet {
+  const char* pszName;
+  std::vector<Message> messages;
+  std::vector<Bytes> encoded;  // SNMPPacket's encodings, the decoders' input
+};
+std::vector<MessageSet> g_sets;
 
-bool CheckSameMessages() {
+std::vector<Bytes> ValuesOf(const Message& m) {
+  std::vector<Bytes> values;
+  for (const Binding& b : m.bindings) values.push_back(b.value);
+  return values;
+}
+
+bool CheckSameMessages(MessageSet* pSet) {
   bool ok = true;
-  for (const Message& m : g_messages) {
+  for (const Message& m : pSet->messages) {
     Bytes own = EncodeOwn(m);
-    u_char buf[1024];
+    u_char buf[2048];
     u_char* start = nullptr;
     size_t n = EncodeNetSnmp(m, buf, sizeof buf, &start);
     Bytes theirs = n ? Bytes(start, start + n) : Bytes();
-    Bytes a, b;
+    std::vector<Bytes> a, b;
     if (own.empty() || own != theirs) {
       std::fprintf(stderr, "%s: the codecs encode differently\n  SNMPPacket %s\n  libsnmp    %s\n",
                    m.strName.c_str(), zevotest::ToHex(own).c_str(),
                    zevotest::ToHex(theirs).c_str());
       ok = false;
-    } else if (DecodeOwn(theirs, &a) < 0 || DecodeNetSnmp(own.data(), own.size(), &b) < 0 ||
-               a != m.value || b != m.value) {
+    } else if (DecodeOwn(theirs.data(), theirs.size(), m.bindings.size(), &a) < 0 ||
+               DecodeNetSnmp(own.data(), own.size(), m.bindings.size(), &b) < 0 ||
+               a != ValuesOf(m) || b != ValuesOf(m)) {
       std::fprintf(stderr, "%s: a codec does not decode the other's message\n", m.strName.c_str());
       ok = false;
     }
-    g_encoded.push_back(own);
+    pSet->encoded.push_back(own);
   }
   return ok;
 }
 
-void SetItems(benchmark::State& state) {
-  state.SetItemsProcessed(state.iterations() * (int64_t)g_messages.size());
+const MessageSet& SetOf(benchmark::State& state) {
+  const MessageSet& set = g_sets[(size_t)state.range(0)];
+  state.SetLabel(set.pszName);
+  return set;
+}
+
+void SetItems(benchmark::State& state, const MessageSet& set) {
+  state.SetItemsProcessed(state.iterations() * (int64_t)set.messages.size());
 }
 
 void BM_SNMPPacket_EncodeDecode(benchmark::State& state) {
+  const MessageSet& set = SetOf(state);
   for (auto _ : state) {
-    for (const Message& m : g_messages) {
-      Bytes octets = EncodeOwn(m);
-      benchmark::DoNotOptimize(DecodeOwn(octets));
+    for (const Message& m : set.messages) {
+      SNMPPacket pkt(SNMPPacket::kGetResponse, m.bRequestID, kCommunity);
+      EncodeOwn(m, &pkt);
+      benchmark::DoNotOptimize(
+          DecodeOwn(pkt.GetPacketData(), (size_t)pkt.GetPacketLen(), m.bindings.size()));
     }
   }
-  SetItems(state);
+  SetItems(state, set);
 }
 
 void BM_NetSnmp_EncodeDecode(benchmark::State& state) {
-  u_char buf[1024];
+  const MessageSet& set = SetOf(state);
+  u_char buf[2048];
   for (auto _ : state) {
-    for (const Message& m : g_messages) {
+    for (const Message& m : set.messages) {
       u_char* start = nullptr;
       size_t n = EncodeNetSnmp(m, buf, sizeof buf, &start);
-      benchmark::DoNotOptimize(DecodeNetSnmp(start, n));
+      benchmark::DoNotOptimize(DecodeNetSnmp(start, n, m.bindings.size()));
     }
   }
-  SetItems(state);
+  SetItems(state, set);
 }
 
 void BM_SNMPPacket_Encode(benchmark::State& state) {
+  const MessageSet& set = SetOf(state);
   for (auto _ : state) {
-    for (const Message& m : g_messages) benchmark::DoNotOptimize(EncodeOwn(m));
+    for (const Message& m : set.messages) {
+      SNMPPacket pkt(SNMPPacket::kGetResponse, m.bRequestID, kCommunity);
+      benchmark::DoNotOptimize(EncodeOwn(m, &pkt));
+      benchmark::DoNotOptimize(pkt.GetPacketData());
+    }
   }
-  SetItems(state);
+  SetItems(state, set);
 }
 
 void BM_NetSnmp_Encode(benchmark::State& state) {
-  u_char buf[1024];
+  const MessageSet& set = SetOf(state);
+  u_char buf[2048];
   for (auto _ : state) {
-    for (const Message& m : g_messages) {
+    for (const Message& m : set.messages) {
       u_char* start = nullptr;
       benchmark::DoNotOptimize(EncodeNetSnmp(m, buf, sizeof buf, &start));
     }
   }
-  SetItems(state);
+  SetItems(state, set);
 }
 
 void BM_SNMPPacket_Decode(benchmark::State& state) {
+  const MessageSet& set = SetOf(state);
   for (auto _ : state) {
-    for (const Bytes& octets : g_encoded) benchmark::DoNotOptimize(DecodeOwn(octets));
+    for (size_t i = 0; i < set.encoded.size(); ++i) {
+      benchmark::DoNotOptimize(
+          DecodeOwn(set.encoded[i].data(), set.encoded[i].size(), set.messages[i].bindings.size()));
+    }
   }
-  SetItems(state);
+  SetItems(state, set);
 }
 
 void BM_NetSnmp_Decode(benchmark::State& state) {
+  const MessageSet& set = SetOf(state);
   for (auto _ : state) {
-    for (const Bytes& octets : g_encoded)
-      benchmark::DoNotOptimize(DecodeNetSnmp(octets.data(), octets.size()));
+    for (size_t i = 0; i < set.encoded.size(); ++i) {
+      benchmark::DoNotOptimize(DecodeNetSnmp(set.encoded[i].data(), set.encoded[i].size(),
+                                             set.messages[i].bindings.size()));
+    }
   }
-  SetItems(state);
+  SetItems(state, set);
 }
 
-BENCHMARK(BM_SNMPPacket_EncodeDecode);
-BENCHMARK(BM_NetSnmp_EncodeDecode);
-BENCHMARK(BM_SNMPPacket_Encode);
-BENCHMARK(BM_NetSnmp_Encode);
-BENCHMARK(BM_SNMPPacket_Decode);
-BENCHMARK(BM_NetSnmp_Decode);
+BENCHMARK(BM_SNMPPacket_EncodeDecode)->DenseRange(0, 2);
+BENCHMARK(BM_NetSnmp_EncodeDecode)->DenseRange(0, 2);
+BENCHMARK(BM_SNMPPacket_Encode)->DenseRange(0, 2);
+BENCHMARK(BM_NetSnmp_Encode)->DenseRange(0, 2);
+BENCHMARK(BM_SNMPPacket_Decode)->DenseRange(0, 2);
+BENCHMARK(BM_NetSnmp_Decode)->DenseRange(0, 2);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   InitNetSnmp();
-  g_messages = ListSetMessages();
-  if (g_messages.size() != (size_t)SNMP_LIST_OBJECT_COUNT) {
-    std::fprintf(stderr, "the card serves %zu of the %d list objects\n", g_messages.size(),
-                 SNMP_LIST_OBJECT_COUNT);
+  std::vector<Message> list = SetMessages(g_SNMPListObjectInfo, SNMP_LIST_OBJECT_COUNT);
+  std::vector<Message> detail = SetMessages(g_SNMPDetailObjectInfo, SNMP_DETAIL_OBJECT_COUNT);
+  if (list.size() != (size_t)SNMP_LIST_OBJECT_COUNT ||
+      detail.size() != (size_t)SNMP_DETAIL_OBJECT_COUNT) {
+    std::fprintf(stderr,
+                 "the card serves %zu of the %d list objects, %zu of the %d detail objects\n",
+                 list.size(), SNMP_LIST_OBJECT_COUNT, detail.size(), SNMP_DETAIL_OBJECT_COUNT);
     return 1;
   }
-  if (!CheckSameMessages()) return 1;
-  size_t least = ~(size_t)0, most = 0;
-  for (const Bytes& b : g_encoded) {
-    least = std::min(least, b.size());
-    most = std::max(most, b.size());
+  g_sets.push_back({"list", list, {}});
+  g_sets.push_back({"detail", detail, {}});
+  g_sets.push_back({"ten", {Joined(list, 10, "ten list-set bindings")}, {}});
+  for (MessageSet& set : g_sets) {
+    if (!CheckSameMessages(&set)) return 1;
+    size_t least = ~(size_t)0, most = 0;
+    for (const Bytes& b : set.encoded) {
+      least = std::min(least, b.size());
+      most = std::max(most, b.size());
+    }
+    std::fprintf(
+        stderr, "%s: %zu GetResponse message(s) of %zu to %zu octets, identical from both codecs\n",
+        set.pszName, set.encoded.size(), least, most);
   }
-  std::fprintf(
-      stderr,
-      "%zu list-set GetResponse messages of %zu to %zu octets, identical from both codecs\n",
-      g_encoded.size(), least, most);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The whole test run: installs what is missing, builds the default and asan
 # presets and runs every test in both, checks the installed package, runs
-# short discovery benchmarks (the default preset builds bench/), then
-# cross-builds the Windows libraries, tools and test program with the mingw
-# preset and runs those tests under Wine (scripts/wine-test.sh), and last
-# runs the end-to-end table of both builds of the tool (scripts/e2e-table.sh).
-# Exits non-zero on any failure.
+# short discovery, memory and SNMP codec benchmarks (the default preset
+# builds bench/), then cross-builds the Windows libraries, tools and test
+# program with the mingw preset and runs those tests under Wine
+# (scripts/wine-test.sh), and last runs the end-to-end table of both builds
+# of the tool (scripts/e2e-table.sh). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +34,10 @@ for preset in default asan; do
     # The memory of an interface list of cards found by discovery (a fleet of
     # 200 in a child process): it fails when a card is not reported.
     build/default/bin/bench_list_memory --cards 200 >/dev/null
+    # The SNMP codec benchmark, one short pass (under a second): before it
+    # measures it checks that SNMPPacket and libsnmp encode every message of
+    # its sets to the same octets and decode each other's.
+    build/default/bin/bench_snmp_codec --benchmark_min_time=0.01 >/dev/null
     echo "=== default: SNMP traffic check (tshark)" >&2
     scripts/snmp-capture.sh build/default
   fi

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "runtime/Trace.h"
+#include "snmp/ChunkPool.h"
 
 namespace ZEVOSDK {
 
@@ -14,6 +15,22 @@ namespace {
 
 const BYTE kTypeSequence = 0x30;
 const BYTE kTypeGetRequest = 0xA0;
+
+// Copies n octets of one buffer into another (no overlap). The elements'
+// octets are mostly a few, for which two fixed-size moves beat a call.
+inline void CopyOctets(BYTE* pDst, const BYTE* pSrc, size_t n) {
+  if (n >= 8 && n <= 16) {
+    memcpy(pDst, pSrc, 8);
+    memcpy(pDst + n - 8, pSrc + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    memcpy(pDst, pSrc, 4);
+    memcpy(pDst + n - 4, pSrc + n - 4, 4);
+  } else if (n < 4) {
+    for (size_t i = 0; i < n; i++) pDst[i] = pSrc[i];
+  } else {
+    memcpy(pDst, pSrc, n);
+  }
+}
 
 // Reads octets of one buffer front to back; every read is checked against
 // what remains, and a failed read moves nothing.
@@ -24,20 +41,6 @@ class Cursor {
   size_t Offset() const { return m_pos; }
   size_t Remaining() const { return m_n - m_pos; }
   const BYTE* Here() const { return m_p + m_pos; }
-
-  bool ReadByte(BYTE* pb) {
-    if (Remaining() < 1) return false;
-    *pb = m_p[m_pos++];
-    return true;
-  }
-
-  // A BER length; fails for an unsupported form or one that runs past the end.
-  bool ReadLength(ASN1Length* pLength) {
-    int nAvail = Remaining() > INT_MAX ? INT_MAX : static_cast<int>(Remaining());
-    if (!pLength->ReadArray(Here(), nAvail)) return false;
-    m_pos += static_cast<size_t>(pLength->GetSize());
-    return true;
-  }
 
   bool Skip(size_t n) {
     if (Remaining() < n) return false;
@@ -50,41 +53,6 @@ class Cursor {
   size_t m_n;
   size_t m_pos;
 };
-
-// Fills a buffer of fixed size front to back; a write that does not fit
-// fails and writes nothing.
-class Writer {
- public:
-  explicit Writer(std::vector<BYTE>* pBuf) : m_pBuf(pBuf), m_pos(0) {}
-
-  bool Put(const BYTE* p, size_t n) {
-    if (m_pBuf->size() - m_pos < n) return false;
-    if (n) memcpy(m_pBuf->data() + m_pos, p, n);
-    m_pos += n;
-    return true;
-  }
-  bool Full() const { return m_pos == m_pBuf->size(); }
-
- private:
-  std::vector<BYTE>* m_pBuf;
-  size_t m_pos;
-};
-
-// Copies n octets into a byte vector; false (and "NEW\texception\n") when
-// memory runs out, the vector then unchanged.
-bool AssignBytes(std::vector<BYTE>* pDst, const BYTE* p, int n) {
-  try {
-    if (n > 0 && p) {
-      pDst->assign(p, p + n);
-    } else {
-      pDst->clear();
-    }
-    return true;
-  } catch (...) {
-    ZEVO_TRACE("NEW\texception\n");
-    return false;
-  }
-}
 
 // Type names of the trace lines. Universal and application types by their
 // whole octet; context-specific constructed types (the PDUs) by the low four
@@ -143,14 +111,17 @@ void ASN1Length::SetInvalid() {
 }
 
 int ASN1Length::SetValue(int nValue) {
+  if (nValue >= 0 && nValue < 0x80) {
+    // The short form, by far the most common: one octet.
+    m_nValue = nValue;
+    m_nSize = 1;
+    m_bOctets[0] = static_cast<BYTE>(nValue);
+    m_bOctets[1] = m_bOctets[2] = m_bOctets[3] = m_bOctets[4] = 0;
+    return 1;
+  }
   SetInvalid();
   if (nValue < 0) return 0;
   m_nValue = nValue;
-  if (nValue < 0x80) {
-    m_bOctets[0] = static_cast<BYTE>(nValue);
-    m_nSize = 1;
-    return 1;
-  }
   int k = 0;
   for (unsigned int v = static_cast<unsigned int>(nValue); v; v >>= 8) k++;
   m_bOctets[0] = static_cast<BYTE>(0x80 + k);
@@ -162,22 +133,16 @@ int ASN1Length::SetValue(int nValue) {
 }
 
 int ASN1Length::ReadArray(const BYTE* p, int nAvailable) {
-  SetInvalid();
-  if (!p || nAvailable < 1) return 0;
-  if (p[0] < 0x80) {
-    m_nValue = p[0];
-    m_bOctets[0] = p[0];
-    m_nSize = 1;
-    return 1;
+  unsigned int nValue = 0;
+  int nSize = 0;
+  if (!p || nAvailable < 1 || !Parse(p, static_cast<size_t>(nAvailable), &nValue, &nSize)) {
+    SetInvalid();
+    return 0;
   }
-  int k = p[0] & 0x7F;
-  if (k == 0 || k > kMaxSize - 1 || nAvailable < k + 1) return 0;
-  unsigned int v = 0;
-  for (int i = 1; i <= k; i++) v = (v << 8) | p[i];
-  if (v > static_cast<unsigned int>(INT_MAX)) return 0;
-  m_nValue = static_cast<int>(v);
-  memcpy(m_bOctets, p, static_cast<size_t>(k) + 1);
-  m_nSize = k + 1;
+  m_nValue = static_cast<int>(nValue);
+  m_nSize = nSize;
+  memset(m_bOctets, 0, sizeof(m_bOctets));
+  memcpy(m_bOctets, p, static_cast<size_t>(nSize));
   return 1;
 }
 
@@ -185,11 +150,33 @@ int ASN1Length::ReadArray(const BYTE* p, int nAvailable) {
 // FieldPack
 
 FieldPack::FieldPack(BYTE bType, const ASN1Length& length, const BYTE* pValue, int nValueLen)
-    : m_bFieldType(bType), m_FieldLength(length), m_nFieldArrayLen(0), m_fSecret(FALSE) {
-  AssignBytes(&m_Value, pValue, nValueLen);
+    : m_bFieldType(bType),
+      m_FieldLength(length),
+      m_pValue(nullptr),
+      m_nValueLen(0),
+      m_fValueInArray(false),
+      m_pArray(nullptr),
+      m_nArrayBytes(0),
+      m_nFieldArrayLen(0),
+      m_fSecret(FALSE) {
+  StoreValue(pValue, nValueLen);
 }
 
-FieldPack::~FieldPack() { Delete(); }
+FieldPack::~FieldPack() { ListRemoveAll(); }
+
+void* FieldPack::operator new(size_t nSize) {
+  void* p = ChunkPool::Allocate(nSize);
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+void* FieldPack::operator new(size_t nSize, const std::nothrow_t&) noexcept {
+  return ChunkPool::Allocate(nSize);
+}
+
+void FieldPack::operator delete(void* p, size_t nSize) noexcept { ChunkPool::Free(p, nSize); }
+
+static_assert(sizeof(FieldPack) <= ChunkPool::kChunkSize, "an element takes one chunk");
 
 FieldPack* FieldPack::Create(BYTE bType, const BYTE* pValue, int nValueLen) {
   FieldPack* pPack = new (std::nothrow) FieldPack(bType, ASN1Length(0), pValue, nValueLen);
@@ -221,38 +208,108 @@ BOOL FieldPack::IsEncodableType(BYTE bType) {
   }
 }
 
+void FieldPack::ClearValue() {
+  m_pValue = nullptr;
+  m_nValueLen = 0;
+  m_fValueInArray = false;
+}
+
+void FieldPack::DetachValue() {
+  if (m_fValueInArray && !ReplaceValue(m_pValue, m_nValueLen, m_nValueLen)) ClearValue();
+}
+
+BOOL FieldPack::StoreValue(const BYTE* p, int n) {
+  if (n <= 0 || !p) {
+    ClearValue();
+    return TRUE;
+  }
+  return ReplaceValue(p, n, n);
+}
+
+BOOL FieldPack::ReplaceValue(const BYTE* p, int nCopy, int nNew) {
+  if (nNew <= kInlineValue) {
+    if (p >= m_bInline && p < m_bInline + kInlineValue) {
+      memmove(m_bInline, p, static_cast<size_t>(nCopy));  // p lies in m_bInline itself
+    } else {
+      CopyOctets(m_bInline, p, static_cast<size_t>(nCopy));
+    }
+    if (nNew > nCopy) memset(m_bInline + nCopy, 0, static_cast<size_t>(nNew - nCopy));
+    m_pValue = m_bInline;
+  } else {
+    try {
+      std::vector<BYTE> value(static_cast<size_t>(nNew), 0);  // p may lie in m_OwnValue
+      if (nCopy) memcpy(value.data(), p, static_cast<size_t>(nCopy));
+      m_OwnValue.swap(value);
+    } catch (...) {
+      ZEVO_TRACE("NEW\texception\n");
+      return FALSE;
+    }
+    m_pValue = m_OwnValue.data();
+  }
+  m_nValueLen = nNew;
+  m_fValueInArray = false;
+  return TRUE;
+}
+
 BOOL FieldPack::SetFieldValue(const BYTE* pValue, int nLength) {
-  return AssignBytes(&m_Value, pValue, nLength) ? TRUE : FALSE;
+  return StoreValue(pValue, nLength);
 }
 
 BOOL FieldPack::SetFieldValueLen(int nLength) {
-  try {
-    m_Value.resize(nLength > 0 ? static_cast<size_t>(nLength) : 0, 0);
+  const int nNew = nLength > 0 ? nLength : 0;
+  if (nNew <= m_nValueLen) {
+    m_nValueLen = nNew;
+    if (nNew == 0) ClearValue();
     return TRUE;
-  } catch (...) {
-    ZEVO_TRACE("NEW\texception\n");
-    return FALSE;
   }
+  // Growing: the old octets, then zeros, in storage of the element's own.
+  return ReplaceValue(m_pValue, m_nValueLen, nNew);
 }
 
-BYTE* FieldPack::GetFieldValue() { return m_Value.empty() ? nullptr : m_Value.data(); }
+BYTE* FieldPack::GetFieldValue() {
+  if (m_nValueLen == 0) return nullptr;
+  // A value read in place lies in the buffer the tree shares; whoever may
+  // write to it gets a copy of the element's own.
+  if (m_fValueInArray && !ReplaceValue(m_pValue, m_nValueLen, m_nValueLen)) return nullptr;
+  return const_cast<BYTE*>(m_pValue);
+}
 
-const BYTE* FieldPack::GetFieldValue() const { return m_Value.empty() ? nullptr : m_Value.data(); }
+const BYTE* FieldPack::GetFieldValue() const { return m_nValueLen ? m_pValue : nullptr; }
+
+void FieldPack::ClearArray() {
+  DetachValue();
+  m_ArrayBuffer.Reset();
+  m_pArray = nullptr;
+  m_nArrayBytes = 0;
+}
+
+void FieldPack::ShareArray(const SharedBytes& buffer, const BYTE* p, int n) {
+  DetachValue();
+  m_ArrayBuffer = buffer;
+  m_pArray = p;
+  m_nArrayBytes = n;
+  m_nFieldArrayLen = n;
+}
 
 int FieldPack::SetFieldArray(const BYTE* pData, int nLength) {
-  if (!AssignBytes(&m_Array, pData, nLength)) {
-    m_Array.clear();
+  SharedBytes copy;
+  if (nLength <= 0 || !pData || !copy.Assign(pData, static_cast<size_t>(nLength))) {
+    ClearArray();
     m_nFieldArrayLen = 0;
     return 0;
   }
-  m_nFieldArrayLen = static_cast<int>(m_Array.size());
+  DetachValue();
+  m_ArrayBuffer = std::move(copy);
+  m_pArray = m_ArrayBuffer.Data();
+  m_nArrayBytes = nLength;
+  m_nFieldArrayLen = nLength;
   return m_nFieldArrayLen;
 }
 
 const BYTE* FieldPack::GetFieldArray() const {
   // Never a buffer shorter than the length that goes with it.
-  if (m_Array.empty() || m_Array.size() != static_cast<size_t>(m_nFieldArrayLen)) return nullptr;
-  return m_Array.data();
+  if (!m_pArray || m_nArrayBytes != m_nFieldArrayLen) return nullptr;
+  return m_pArray;
 }
 
 int FieldPack::GetAllFieldLength() { return AllFieldLength(0); }
@@ -277,76 +334,115 @@ int FieldPack::AllFieldLength(int nLevel) {
   return m_nFieldArrayLen;
 }
 
-int FieldPack::ListToArray() { return Encode(0); }
+int FieldPack::ListToArray() {
+  if (m_FieldLength.GetSize() == 0 || m_nFieldArrayLen < 2) return -1;
+  SharedBytes buffer;
+  if (!buffer.Allocate(static_cast<size_t>(m_nFieldArrayLen))) return -1;
+  return Write(0, buffer, buffer.Data(), buffer.Size());
+}
 
-int FieldPack::Encode(int nLevel) {
+int FieldPack::Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t nRoom) {
   if (nLevel > kMaxDepth || m_FieldLength.GetSize() == 0 || m_nFieldArrayLen < 2) return -1;
   BOOL fConstructed = IsConstructedType(m_bFieldType);
   if (!fConstructed && !IsEncodableType(m_bFieldType)) return -1;
-  std::vector<BYTE> buf;
-  try {
-    buf.resize(static_cast<size_t>(m_nFieldArrayLen));
-  } catch (...) {
-    ZEVO_TRACE("NEW\texception\n");
-    return -1;
-  }
-  Writer out(&buf);
-  if (!out.Put(&m_bFieldType, 1)) return -1;
-  if (!out.Put(m_FieldLength.GetBytes(), static_cast<size_t>(m_FieldLength.GetSize()))) return -1;
+  // The element takes exactly the size GetAllFieldLength gave it: a tree
+  // changed since then does not fit and is refused.
+  const size_t nTotal = static_cast<size_t>(m_nFieldArrayLen);
+  const size_t nHeader = 1 + static_cast<size_t>(m_FieldLength.GetSize());
+  if (nTotal > nRoom || nHeader > nTotal) return -1;
+  pOut[0] = m_bFieldType;
+  CopyOctets(pOut + 1, m_FieldLength.GetBytes(), nHeader - 1);
+  BYTE* p = pOut + nHeader;
+  size_t nLeft = nTotal - nHeader;
   if (fConstructed) {
     for (FieldPack* pChild : *this) {
-      if (!pChild || pChild->Encode(nLevel + 1) < 0) return -1;
-      if (!out.Put(pChild->m_Array.data(), pChild->m_Array.size())) return -1;
+      int n = pChild ? pChild->Write(nLevel + 1, buffer, p, nLeft) : -1;
+      if (n < 0) return -1;
+      p += n;
+      nLeft -= static_cast<size_t>(n);
     }
-  } else if (!out.Put(m_Value.data(), m_Value.size())) {
-    return -1;
+  } else {
+    const size_t nValue = static_cast<size_t>(m_nValueLen);
+    if (nValue > nLeft) return -1;
+    CopyOctets(p, m_pValue, nValue);
+    nLeft -= nValue;
   }
-  if (!out.Full()) return -1;
-  m_Array.swap(buf);
+  if (nLeft != 0) return -1;
+  // A value read in place moves with the field array: it is in the new
+  // buffer now, where it was just written.
+  const bool fInArray = m_fValueInArray;
+  m_fValueInArray = false;
+  ShareArray(buffer, pOut, m_nFieldArrayLen);
+  if (fInArray) {
+    m_pValue = pOut + nHeader;
+    m_fValueInArray = true;
+  }
   return m_nFieldArrayLen;
+}
+
+int FieldPack::Measure(const BYTE* p, size_t n, int nLevel) {
+  Span span;
+  if (nLevel > kMaxDepth || !ReadSpan(p, n, &span)) return -1;
+  if (IsConstructedType(span.bType)) {
+    const BYTE* pChild = p + span.nHeader;
+    size_t nLeft = span.nContent;
+    while (nLeft > 0) {
+      int nChild = Measure(pChild, nLeft, nLevel + 1);
+      if (nChild < 0) return -1;
+      pChild += nChild;
+      nLeft -= static_cast<size_t>(nChild);
+    }
+  }
+  return static_cast<int>(span.Total());
 }
 
 int FieldPack::ArrayToList() { return Decode(0); }
 
 int FieldPack::Decode(int nLevel) {
-  if (m_Array.size() < 2) return 0;
+  if (!m_pArray || m_nArrayBytes < 2) return 0;
   if (nLevel > kMaxDepth) return -1;
   ListRemoveAll();
-  m_Value.clear();
+  ClearValue();
 
-  Cursor in(m_Array.data(), m_Array.size());
-  BYTE bType = 0;
-  ASN1Length length;
-  if (!in.ReadByte(&bType) || !in.ReadLength(&length)) return -1;
-  size_t nHeader = in.Offset();
-  size_t nValue = static_cast<size_t>(length.GetValue());
-  if (nValue > in.Remaining()) return -1;
-  m_bFieldType = bType;
-  m_FieldLength = length;
-  int nTotal = static_cast<int>(nHeader + nValue);
+  Span span;
+  if (!ReadSpan(m_pArray, static_cast<size_t>(m_nArrayBytes), &span)) return -1;
+  m_bFieldType = span.bType;
+  m_FieldLength.ReadArray(m_pArray + 1, static_cast<int>(span.nHeader - 1));
+  const int nTotal = static_cast<int>(span.Total());
+  const BYTE* pContent = m_pArray + span.nHeader;
 
-  if (!IsConstructedType(bType)) {
-    return AssignBytes(&m_Value, in.Here(), static_cast<int>(nValue)) ? nTotal : -1;
+  if (!IsConstructedType(span.bType)) {
+    // Read in place: the value stays in the shared buffer.
+    if (span.nContent) {
+      m_fValueInArray = true;
+      m_pValue = pContent;
+      m_nValueLen = static_cast<int>(span.nContent);
+    }
+    return nTotal;
   }
 
-  Cursor body(in.Here(), nValue);
-  while (body.Remaining() > 0) {
-    const BYTE* pStart = body.Here();
-    size_t nStart = body.Offset();
-    BYTE bChildType = 0;
-    ASN1Length childLength;
-    if (!body.ReadByte(&bChildType) || !body.ReadLength(&childLength)) return -1;
-    if (!body.Skip(static_cast<size_t>(childLength.GetValue()))) return -1;
-    int nChild = static_cast<int>(body.Offset() - nStart);
-
+  // The children's headers first, so that the list is allocated once.
+  size_t nChildren = 0;
+  for (Cursor body(pContent, span.nContent); body.Remaining() > 0; nChildren++) {
+    Span child;
+    if (!ReadSpan(body.Here(), body.Remaining(), &child)) return -1;
+    body.Skip(child.Total());
+  }
+  try {
+    reserve(nChildren);
+  } catch (...) {
+    ZEVO_TRACE("NEW\texception\n");
+    return -1;
+  }
+  for (Cursor body(pContent, span.nContent); body.Remaining() > 0;) {
+    Span child;
+    if (!ReadSpan(body.Here(), body.Remaining(), &child)) return -1;
     FieldPack* pChild = Create(0);
     if (!pChild) return -1;
-    if (pChild->SetFieldArray(pStart, nChild) != nChild) {
-      delete pChild;
-      return -1;
-    }
+    pChild->ShareArray(m_ArrayBuffer, body.Here(), static_cast<int>(child.Total()));
     if (!ListAdd(pChild)) return -1;
     if (pChild->Decode(nLevel + 1) < 0) return -1;
+    body.Skip(child.Total());
   }
   return nTotal;
 }
@@ -383,8 +479,9 @@ void FieldPack::ListRemoveAll() {
 
 void FieldPack::Delete() {
   m_FieldLength.SetValue(0);
-  std::vector<BYTE>().swap(m_Value);
-  std::vector<BYTE>().swap(m_Array);
+  ClearValue();
+  std::vector<BYTE>().swap(m_OwnValue);
+  ClearArray();
   m_nFieldArrayLen = 0;
   ListRemoveAll();
 }
@@ -392,8 +489,8 @@ void FieldPack::Delete() {
 void FieldPack::Clear() {
   m_bFieldType = 0;
   m_FieldLength.SetValue(0);
-  m_Value.clear();
-  m_Array.clear();
+  ClearValue();
+  ClearArray();
   m_nFieldArrayLen = 0;
   m_fSecret = FALSE;
 }
@@ -416,7 +513,8 @@ int FieldPack::MakeDebugLine(int nDepth, int nIndex, char* pszLine, int nSize) c
     size_t nData = 0;
     const bool fText = m_bFieldType == 0x04;
     const size_t nCell = fText ? 1 : 3;
-    for (BYTE b : m_Value) {
+    for (int i = 0; i < m_nValueLen; i++) {
+      const BYTE b = m_pValue[i];
       if (nData + nCell > kMaxLineText) break;
       if (fText) {
         szData[nData] = (b >= 0x20 && b <= 0x7E) ? static_cast<char>(b) : '.';

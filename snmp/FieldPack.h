@@ -8,6 +8,13 @@
 // other way round. Object identifiers are carried as their encoded content
 // octets; this codec never splits them into sub-identifiers.
 //
+// Storage: a tree shares one octet buffer (SharedBytes). ListToArray writes
+// the whole encoding once, into one buffer, and every element's field array
+// is its own stretch of it; ArrayToList reads in place, every child's field
+// array and every decoded value pointing into the buffer of the field array
+// decoded. A subtree taken out of its tree keeps the buffer alive. Values
+// set by the caller are copied, short ones into the element itself.
+//
 // Element layout (definite lengths only):
 //
 //   +------------+-------------------+------------------------+
@@ -36,10 +43,13 @@
 #ifndef ZEVO_SNMP_FIELDPACK_H
 #define ZEVO_SNMP_FIELDPACK_H
 
+#include <cstddef>
+#include <new>
 #include <vector>
 
 #include "ZevoExport.h"
 #include "ZevoTypes.h"
+#include "snmp/SharedBytes.h"
 
 namespace ZEVOSDK {
 
@@ -73,6 +83,26 @@ class ZEVOAPI_EXPORT ASN1Length {
   const BYTE* GetBytes() const { return m_bOctets; }
 
  private:
+  friend class FieldPack;
+
+  // Decodes the length octets at p (n may be read) into the value and the
+  // number of length octets; false for the forms ReadArray refuses.
+  static bool Parse(const BYTE* p, size_t n, unsigned int* pValue, int* pSize) {
+    if (n < 1) return false;
+    if (p[0] < 0x80) {
+      *pValue = p[0];
+      *pSize = 1;
+      return true;
+    }
+    size_t k = p[0] & 0x7F;
+    if (k == 0 || k > kMaxSize - 1 || n < k + 1) return false;
+    unsigned int v = 0;
+    for (size_t i = 1; i <= k; i++) v = (v << 8) | p[i];
+    if (v > 0x7FFFFFFFu) return false;
+    *pValue = v;
+    *pSize = static_cast<int>(k) + 1;
+    return true;
+  }
   void SetInvalid();
 
   int m_nValue;
@@ -99,6 +129,12 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   FieldPack(const FieldPack&) = delete;
   FieldPack& operator=(const FieldPack&) = delete;
 
+  // Elements come from the codec's chunk cache (ChunkPool); new and delete
+  // are used as always.
+  static void* operator new(size_t nSize);
+  static void* operator new(size_t nSize, const std::nothrow_t&) noexcept;
+  static void operator delete(void* p, size_t nSize) noexcept;
+
   // The constructor without exceptions: a new element holding its whole
   // value, owned by the caller, or null when memory runs out.
   static FieldPack* Create(BYTE bType, const BYTE* pValue = nullptr, int nValueLen = 0);
@@ -121,7 +157,7 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   // The value octets, or null when the value is empty.
   BYTE* GetFieldValue();
   const BYTE* GetFieldValue() const;
-  int GetFieldValueLen() const { return static_cast<int>(m_Value.size()); }
+  int GetFieldValueLen() const { return m_nValueLen; }
 
   // Replaces the field array with a copy of nLength octets. Returns the
   // length, or 0 when the buffer cannot be allocated or nLength is not
@@ -193,15 +229,71 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   int MakeDebugLine(int nDepth, int nIndex, char* pszLine, int nSize) const;
 
  private:
+  friend class SNMPPacket;
+
+  // Values up to this many octets are kept in the element itself.
+  static constexpr int kInlineValue = 24;
+
+  // One element's place in an encoding: identifier, header size (identifier
+  // and length octets) and content size.
+  struct Span {
+    BYTE bType;
+    size_t nHeader;
+    size_t nContent;
+    size_t Total() const { return nHeader + nContent; }
+  };
+  // Reads the header at p, of which n octets may be read, and checks that
+  // the content fits in them. FALSE for a malformed header or content that
+  // runs past n.
+  static BOOL ReadSpan(const BYTE* p, size_t n, Span* pSpan) {
+    unsigned int nContent = 0;
+    int nLengthSize = 0;
+    if (!p || n < 2 || !ASN1Length::Parse(p + 1, n - 1, &nContent, &nLengthSize)) return FALSE;
+    pSpan->bType = p[0];
+    pSpan->nHeader = 1 + static_cast<size_t>(nLengthSize);
+    pSpan->nContent = nContent;
+    return nContent <= n - pSpan->nHeader ? TRUE : FALSE;
+  }
+  // The total size of the element at p when it and its whole subtree are
+  // well-formed (the rules of ArrayToList, the element at level nLevel),
+  // else -1. Builds nothing.
+  static int Measure(const BYTE* p, size_t n, int nLevel);
+
   int AllFieldLength(int nLevel);
-  int Encode(int nLevel);
+  // Writes the subtree, its lengths computed, at pOut (nRoom octets left in
+  // buffer); every element written takes its stretch as its field array.
+  // Returns the octets written, or -1.
+  int Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t nRoom);
   int Decode(int nLevel);
+  // Makes the field array the n octets at p, which lie in buffer (no copy),
+  // and n the field array length.
+  void ShareArray(const SharedBytes& buffer, const BYTE* p, int n);
+  void ClearArray();
+  // Copies n octets of p as the value (p may point into the current value).
+  BOOL StoreValue(const BYTE* p, int n);
+  // Makes the value nNew octets of the element's own storage: nCopy octets
+  // of p (which may lie in the current value), then zeros.
+  BOOL ReplaceValue(const BYTE* p, int nCopy, int nNew);
+  void ClearValue();
+  // Copies a value that lies in the field array's buffer into the element's
+  // own storage (the value is emptied if memory runs out).
+  void DetachValue();
   void Print(int nDepth, int nIndex, int nLevel) const;
 
   BYTE m_bFieldType;
   ASN1Length m_FieldLength;
-  std::vector<BYTE> m_Value;
-  std::vector<BYTE> m_Array;
+  // The value: m_nValueLen octets at m_pValue, which lie in m_bInline, in
+  // m_OwnValue or (decoded in place, m_fValueInArray) in m_ArrayBuffer; such a
+  // value is copied out before the field array changes.
+  const BYTE* m_pValue;
+  int m_nValueLen;
+  bool m_fValueInArray;
+  std::vector<BYTE> m_OwnValue;
+  BYTE m_bInline[kInlineValue];
+  // The field array: m_nArrayBytes octets at m_pArray, in m_ArrayBuffer.
+  SharedBytes m_ArrayBuffer;
+  const BYTE* m_pArray;
+  int m_nArrayBytes;
   int m_nFieldArrayLen;  // the field array length (GetFieldArrayLen)
   BOOL m_fSecret;
 };

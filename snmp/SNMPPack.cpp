@@ -1,6 +1,7 @@
 #include "snmp/SNMPPack.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
@@ -19,6 +20,8 @@ const BYTE kTypeSequence = 0x30;
 // Children of the message SEQUENCE and of the PDU, in wire order.
 enum { kMsgVersion, kMsgCommunity, kMsgPDU, kMsgChildren };
 enum { kPduRequestID, kPduErrorStatus, kPduErrorIndex, kPduBindings, kPduChildren };
+// The binding list's level in the message tree (message 0, PDU 1).
+const int kListLevel = 2;
 
 // The rows of the detail set whose values are community names: a binding
 // whose identifier lies under one of these objects carries a secret.
@@ -28,8 +31,14 @@ const DWORD kCommunityObjects[] = {
     SNMP_DETAIL_TRAP_IP_COMMUNITY_NAME2, SNMP_DETAIL_TRAP_IPX_COMMUNITY_NAME,
 };
 
-bool IsOneOctetInteger(const FieldPack* p) {
-  return p && p->GetFieldType() == kTypeInteger && p->GetFieldValueLen() == 1;
+// Marks the value of every binding of a community-name object as a secret.
+void MarkBindingSecrets(FieldPack* pList) {
+  for (const FieldPack* pBinding : *pList) {
+    const FieldPack* pOID = SNMPPacket::GetObjectIDFieldPtr(pBinding);
+    if (pOID && SNMPPacket::IsCommunityObject(pOID->GetFieldValue(), pOID->GetFieldValueLen())) {
+      SNMPPacket::GetValueFieldPtr(pBinding)->SetSecret(TRUE);
+    }
+  }
 }
 
 // Marks the elements of a message tree that the trace must not show: the
@@ -40,43 +49,60 @@ void MarkSecrets(FieldPack* pRoot) {
     (*pRoot)[kMsgCommunity]->SetSecret(TRUE);
   }
   if (pRoot->size() <= kMsgPDU || !(*pRoot)[kMsgPDU]) return;
-  const FieldPack* pPDU = (*pRoot)[kMsgPDU];
+  FieldPack* pPDU = (*pRoot)[kMsgPDU];
   if (pPDU->size() <= kPduBindings || !(*pPDU)[kPduBindings]) return;
-  for (const FieldPack* pBinding : *(*pPDU)[kPduBindings]) {
-    const FieldPack* pOID = SNMPPacket::GetObjectIDFieldPtr(pBinding);
-    if (pOID && SNMPPacket::IsCommunityObject(pOID->GetFieldValue(), pOID->GetFieldValueLen())) {
-      SNMPPacket::GetValueFieldPtr(pBinding)->SetSecret(TRUE);
-    }
-  }
+  MarkBindingSecrets((*pPDU)[kPduBindings]);
 }
 
-// Lends the message's binding list to the temporary tree of one build:
-// appended to the PDU on construction, taken out again (not deleted) on
-// destruction.
-class LentChild {
- public:
-  LentChild(FieldPack* pParent, FieldPack* pChild) : m_pParent(pParent), m_pChild(pChild) {
-    try {
-      pParent->push_back(pChild);
-      m_fAdded = true;
-    } catch (...) {
-      ZEVO_TRACE("NEW\texception\n");
-    }
-  }
-  ~LentChild() {
-    if (m_fAdded && !m_pParent->empty() && m_pParent->back() == m_pChild) m_pParent->pop_back();
-  }
-  LentChild(const LentChild&) = delete;
-  LentChild& operator=(const LentChild&) = delete;
-  bool Added() const { return m_fAdded; }
+// Writes an element's identifier and length octets at p; returns the
+// position after them.
+BYTE* PutHeader(BYTE* p, BYTE bType, const ASN1Length& length) {
+  *p++ = bType;
+  memcpy(p, length.GetBytes(), static_cast<size_t>(length.GetSize()));
+  return p + length.GetSize();
+}
 
- private:
-  FieldPack* m_pParent;
-  FieldPack* m_pChild;
-  bool m_fAdded = false;
-};
+// Writes a one-octet INTEGER (02 01 vv).
+BYTE* PutOctetInteger(BYTE* p, BYTE bValue) {
+  p[0] = kTypeInteger;
+  p[1] = 1;
+  p[2] = bValue;
+  return p + 3;
+}
 
 }  // namespace
+
+// One child of a constructed element read in place: where it starts and
+// its header.
+struct SNMPPacket::Child {
+  const BYTE* p;
+  FieldPack::Span span;
+  BOOL IsOneOctetInteger() const { return span.bType == kTypeInteger && span.nContent == 1; }
+  BYTE FirstOctet() const { return p[span.nHeader]; }
+};
+
+BOOL SNMPPacket::RestIsWellFormed(const BYTE* p, size_t n, int nLevel) {
+  while (n > 0) {
+    int nElement = FieldPack::Measure(p, n, nLevel);
+    if (nElement < 0) return FALSE;
+    p += nElement;
+    n -= static_cast<size_t>(nElement);
+  }
+  return TRUE;
+}
+
+size_t SNMPPacket::FirstChildren(const BYTE* p, size_t n, Child* pChildren, size_t nMax) {
+  size_t nFound = 0;
+  while (n > 0 && nFound < nMax) {
+    Child& child = pChildren[nFound];
+    if (!FieldPack::ReadSpan(p, n, &child.span)) break;
+    child.p = p;
+    p += child.span.Total();
+    n -= child.span.Total();
+    nFound++;
+  }
+  return nFound;
+}
 
 SNMPPacket::SNMPPacket() { AllClear(); }
 
@@ -104,23 +130,14 @@ void SNMPPacket::SetCommunityName(const std::string& strCommunity) {
 }
 
 BOOL SNMPPacket::SetPacketData(const BYTE* pData, int nLength) {
-  try {
-    if (pData && nLength > 0) {
-      m_PacketData.assign(pData, pData + nLength);
-    } else {
-      m_PacketData.clear();
-    }
+  if (!pData || nLength <= 0) {
+    m_Packet.Reset();
     return TRUE;
-  } catch (...) {
-    ZEVO_TRACE("NEW\texception\n");
-    m_PacketData.clear();
-    return FALSE;
   }
+  return m_Packet.Assign(pData, static_cast<size_t>(nLength));
 }
 
-const BYTE* SNMPPacket::GetPacketData() const {
-  return m_PacketData.empty() ? nullptr : m_PacketData.data();
-}
+const BYTE* SNMPPacket::GetPacketData() const { return m_Packet.Data(); }
 
 BOOL SNMPPacket::MIBObjectFieldInit() {
   FieldPack* pList = FieldPack::Create(kTypeSequence);
@@ -145,6 +162,12 @@ FieldPack* SNMPPacket::MakeMIBObjectField(const BYTE* pOID, int nOIDLen, BYTE bT
     return nullptr;
   }
   std::unique_ptr<FieldPack> pBinding(FieldPack::Create(kTypeSequence));
+  try {
+    if (pBinding) pBinding->reserve(2);
+  } catch (...) {
+    ZEVO_TRACE("NEW\texception\n");
+    pBinding.reset();
+  }
   if (!pBinding || !pBinding->ListAdd(FieldPack::Create(kTypeObjectID, pOID, nOIDLen)) ||
       !pBinding->ListAdd(FieldPack::Create(bType, pValue, nValueLen)) ||
       pBinding->GetAllFieldLength() < 0 || pBinding->ListToArray() < 0) {
@@ -187,81 +210,134 @@ int SNMPPacket::MakeSendPacket() {
     return 0;
   }
   if (!m_pMIBObjectField && !MIBObjectFieldInit()) return 0;
+  FieldPack* pList = m_pMIBObjectField.get();
 
-  std::unique_ptr<FieldPack> pRoot(FieldPack::Create(kTypeSequence));
-  std::unique_ptr<FieldPack> pNewPDU(FieldPack::Create(m_bPDUType));
-  FieldPack* pPDU = pNewPDU.get();
-  const BYTE* pCommunity = reinterpret_cast<const BYTE*>(m_strCommunity.data());
-  if (!pRoot || !pPDU || !pPDU->ListAdd(FieldPack::Create(kTypeInteger, &m_bRequestID, 1)) ||
-      !pPDU->ListAdd(FieldPack::Create(kTypeInteger, &m_bErrorStatus, 1)) ||
-      !pPDU->ListAdd(FieldPack::Create(kTypeInteger, &m_bErrorIndex, 1)) ||
-      !pRoot->ListAdd(FieldPack::Create(kTypeInteger, &m_bVerNo, 1)) ||
-      !pRoot->ListAdd(FieldPack::Create(kTypeOctetString, pCommunity,
-                                        static_cast<int>(m_strCommunity.size()))) ||
-      !pRoot->ListAdd(pNewPDU.release())) {
-    ZEVO_TRACE("SNMPPacket::MakeSendPacket\tcan't create field\n");
-    return 0;
-  }
-  LentChild bindings(pPDU, m_pMIBObjectField.get());
-  if (!bindings.Added()) return 0;
-
-  MarkSecrets(pRoot.get());
-  int nLength = pRoot->GetAllFieldLength();
-  if (nLength < 0 || pRoot->ListToArray() != nLength) {
+  // The sizes, inside out: the binding list, the PDU (three one-octet
+  // INTEGERs and the list), the message (version, community, PDU).
+  const int nList = pList->AllFieldLength(kListLevel);
+  const long long nCommunity = static_cast<long long>(m_strCommunity.size());
+  ASN1Length communityLength, pduLength, msgLength;
+  const long long nPduContent = 3 * 3 + static_cast<long long>(nList);
+  if (nList < 0 || nCommunity > INT_MAX || nPduContent > INT_MAX ||
+      !communityLength.SetValue(static_cast<int>(nCommunity)) ||
+      !pduLength.SetValue(static_cast<int>(nPduContent))) {
     ZEVO_TRACE("SNMPPacket::MakeSendPacket\tcan't encode\n");
     return 0;
   }
-  pRoot->DebugPrint(0, 0);
-  return SetPacketData(pRoot->GetFieldArray(), nLength) ? 1 : 0;
+  const long long nMsgContent =
+      3 + (1 + communityLength.GetSize() + nCommunity) + (1 + pduLength.GetSize() + nPduContent);
+  if (nMsgContent > INT_MAX || !msgLength.SetValue(static_cast<int>(nMsgContent)) ||
+      1 + msgLength.GetSize() + nMsgContent > INT_MAX) {
+    ZEVO_TRACE("SNMPPacket::MakeSendPacket\tcan't encode\n");
+    return 0;
+  }
+  const size_t nTotal = static_cast<size_t>(1 + msgLength.GetSize() + nMsgContent);
+
+  // Written front to back into the packet data; the binding list's elements
+  // take their stretches of it as their field arrays.
+  SharedBytes packet;
+  if (!packet.Allocate(nTotal)) return 0;
+  BYTE* const pEnd = packet.Data() + nTotal;
+  BYTE* p = PutHeader(packet.Data(), kTypeSequence, msgLength);
+  p = PutOctetInteger(p, m_bVerNo);
+  p = PutHeader(p, kTypeOctetString, communityLength);
+  if (nCommunity) memcpy(p, m_strCommunity.data(), static_cast<size_t>(nCommunity));
+  p += nCommunity;
+  p = PutHeader(p, m_bPDUType, pduLength);
+  p = PutOctetInteger(p, m_bRequestID);
+  p = PutOctetInteger(p, m_bErrorStatus);
+  p = PutOctetInteger(p, m_bErrorIndex);
+  if (pList->Write(kListLevel, packet, p, static_cast<size_t>(pEnd - p)) != nList ||
+      p + nList != pEnd) {
+    ZEVO_TRACE("SNMPPacket::MakeSendPacket\tcan't encode\n");
+    return 0;
+  }
+  m_Packet = std::move(packet);
+  if (!ZEVO_TqIsOff()) TracePacket();
+  return 1;
+}
+
+BOOL SNMPPacket::TracePacket() const {
+  FieldPack root;
+  root.ShareArray(m_Packet, m_Packet.Data(), GetPacketLen());
+  if (root.ArrayToList() <= 0) return FALSE;
+  MarkSecrets(&root);
+  root.DebugPrint(0, 0);
+  return TRUE;
 }
 
 int SNMPPacket::ExtractRcvPacket() {
   ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\n");
-  std::unique_ptr<FieldPack> pRoot(FieldPack::Create(0));
-  if (!pRoot) return -1;
-  if (pRoot->SetFieldArray(GetPacketData(), GetPacketLen()) != GetPacketLen() ||
-      pRoot->ArrayToList() <= 0) {
+  // With the trace on, the whole message as decoded goes to it first.
+  const BYTE* pData = m_Packet.Data();
+  const size_t nData = m_Packet.Size();
+  if (!ZEVO_TqIsOff() && !TracePacket()) {
     ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\tcan't decode\n");
     return -1;
   }
-  MarkSecrets(pRoot.get());
-  pRoot->DebugPrint(0, 0);
 
-  if (pRoot->GetFieldType() != kTypeSequence || pRoot->size() < kMsgChildren) {
+  // The layout is read in place. Whatever follows the elements read must be
+  // well-formed too (RestIsWellFormed), as the binding list is (Decode).
+  Child msg;
+  Child fields[kMsgChildren];
+  Child pdu[kPduChildren];
+  if (FirstChildren(pData, nData, &msg, 1) != 1 || msg.span.bType != kTypeSequence ||
+      FirstChildren(msg.p + msg.span.nHeader, msg.span.nContent, fields, kMsgChildren) !=
+          kMsgChildren) {
     ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\tinvalid message\n");
     return -1;
   }
-  const FieldPack* pVersion = (*pRoot)[kMsgVersion];
-  const FieldPack* pCommunity = (*pRoot)[kMsgCommunity];
-  FieldPack* pPDU = (*pRoot)[kMsgPDU];
-  if (!IsOneOctetInteger(pVersion) || pCommunity->GetFieldType() != kTypeOctetString ||
-      (pPDU->GetFieldType() & 0xA0) != 0xA0) {
+  const Child& version = fields[kMsgVersion];
+  const Child& community = fields[kMsgCommunity];
+  const Child& pduElement = fields[kMsgPDU];
+  if (!version.IsOneOctetInteger() || community.span.bType != kTypeOctetString ||
+      (pduElement.span.bType & 0xA0) != 0xA0) {
     ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\tinvalid message\n");
     return -1;
   }
-  if (pPDU->size() < kPduChildren || !IsOneOctetInteger((*pPDU)[kPduRequestID]) ||
-      !IsOneOctetInteger((*pPDU)[kPduErrorStatus]) || !IsOneOctetInteger((*pPDU)[kPduErrorIndex]) ||
-      (*pPDU)[kPduBindings]->GetFieldType() != kTypeSequence) {
+  if (FirstChildren(pduElement.p + pduElement.span.nHeader, pduElement.span.nContent, pdu,
+                    kPduChildren) != kPduChildren ||
+      !pdu[kPduRequestID].IsOneOctetInteger() || !pdu[kPduErrorStatus].IsOneOctetInteger() ||
+      !pdu[kPduErrorIndex].IsOneOctetInteger() || pdu[kPduBindings].span.bType != kTypeSequence) {
     ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\tinvalid PDU\n");
     return -1;
   }
+  const BYTE* pMsgEnd = msg.p + msg.span.Total();
+  const BYTE* pPduEnd = pduElement.p + pduElement.span.Total();
+  const BYTE* pListEnd = pdu[kPduBindings].p + pdu[kPduBindings].span.Total();
+  if (!RestIsWellFormed(pPduEnd, static_cast<size_t>(pMsgEnd - pPduEnd), 1) ||
+      !RestIsWellFormed(pListEnd, static_cast<size_t>(pPduEnd - pListEnd), 2)) {
+    ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\tcan't decode\n");
+    return -1;
+  }
+
+  // Only the binding list becomes elements; they read the packet data in
+  // place.
+  const Child& bindings = pdu[kPduBindings];
+  std::unique_ptr<FieldPack> pList(FieldPack::Create(0));
+  if (!pList) return -1;
+  pList->ShareArray(m_Packet, bindings.p, static_cast<int>(bindings.span.Total()));
+  if (pList->Decode(kListLevel) <= 0) {
+    ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\tcan't decode\n");
+    return -1;
+  }
+  MarkBindingSecrets(pList.get());
 
   // The community name ends at its first zero octet.
-  const char* pName = reinterpret_cast<const char*>(pCommunity->GetFieldValue());
-  const char* pNameEnd =
-      pName ? std::find(pName, pName + pCommunity->GetFieldValueLen(), '\0') : nullptr;
+  const char* pName = reinterpret_cast<const char*>(community.p + community.span.nHeader);
+  const char* pNameEnd = std::find(pName, pName + community.span.nContent, '\0');
   try {
     m_strCommunity.assign(pName, pNameEnd);
   } catch (...) {
     ZEVO_TRACE("NEW\texception\n");
     return -1;
   }
-  m_bVerNo = pVersion->GetFieldValue()[0];
-  m_bPDUType = pPDU->GetFieldType();
-  m_bRequestID = (*pPDU)[kPduRequestID]->GetFieldValue()[0];
-  m_bErrorStatus = (*pPDU)[kPduErrorStatus]->GetFieldValue()[0];
-  m_bErrorIndex = (*pPDU)[kPduErrorIndex]->GetFieldValue()[0];
-  m_pMIBObjectField.reset(pPDU->ListDetach(kPduBindings));
+  m_bVerNo = version.FirstOctet();
+  m_bPDUType = pduElement.span.bType;
+  m_bRequestID = pdu[kPduRequestID].FirstOctet();
+  m_bErrorStatus = pdu[kPduErrorStatus].FirstOctet();
+  m_bErrorIndex = pdu[kPduErrorIndex].FirstOctet();
+  m_pMIBObjectField = std::move(pList);
   return 0;
 }
 
@@ -275,19 +351,25 @@ void SNMPPacket::AllClear() {
   // Forgotten, not freed: a caller that took the list with
   // GetMIBObjectField owns it from now on.
   (void)m_pMIBObjectField.release();
-  m_PacketData.clear();
+  m_Packet.Reset();
   m_nResultCode = 0;
 }
 
 void SNMPPacket::AllDelete() {
   m_pMIBObjectField.reset();
-  std::vector<BYTE>().swap(m_PacketData);
   AllClear();
 }
 
 BOOL SNMPPacket::IsCommunityObject(const BYTE* pOID, int nOIDLen) {
   for (DWORD dwRow : kCommunityObjects) {
-    if (IsUnderSNMPObject(&g_SNMPDetailObjectInfo[dwRow], pOID, nOIDLen)) return TRUE;
+    const _SNMP_OBJECT_INFO& row = g_SNMPDetailObjectInfo[dwRow];
+    // The rows share their leading octets; the one before the last tells
+    // most of them apart, so it is looked at before the whole comparison.
+    const int nRow = static_cast<int>(row.dwIdentifierLength);
+    if (pOID && nRow >= 2 && nOIDLen >= nRow && pOID[nRow - 2] != row.bIdentifier[nRow - 2]) {
+      continue;
+    }
+    if (IsUnderSNMPObject(&row, pOID, nOIDLen)) return TRUE;
   }
   return FALSE;
 }

@@ -26,6 +26,10 @@
 // community and every binding value of a community-name object
 // (IsCommunityObject) are shown as 00 octets there, never in the clear.
 //
+// Building writes the message straight into its packet data; parsing reads
+// the packet data in place and makes elements only of the binding list,
+// whose values stay in the packet data's buffer (shared, SharedBytes).
+//
 // Ownership: the message owns its variable-binding list (and every binding
 // added to it) and its packet data; pointers returned by the getters stay
 // valid until the message is changed or deleted. One thread at a time.
@@ -81,7 +85,7 @@ class ZEVOAPI_EXPORT SNMPPacket {
   BOOL SetPacketData(const BYTE* pData, int nLength);
   // The encoded message, or null when there is none.
   const BYTE* GetPacketData() const;
-  int GetPacketLen() const { return static_cast<int>(m_PacketData.size()); }
+  int GetPacketLen() const { return static_cast<int>(m_Packet.Size()); }
 
   // Replaces the variable-binding list with an empty one. FALSE when memory
   // runs out.
@@ -131,6 +135,17 @@ class ZEVOAPI_EXPORT SNMPPacket {
   static BOOL IsCommunityObject(const BYTE* pOID, int nOIDLen);
 
  private:
+  struct Child;
+  // Reads the headers of the first children (at most nMax) of the n content
+  // octets at p; returns how many there are.
+  static size_t FirstChildren(const BYTE* p, size_t n, Child* pChildren, size_t nMax);
+  // Whether the n octets at p are a row of well-formed elements at level
+  // nLevel of the message tree.
+  static BOOL RestIsWellFormed(const BYTE* p, size_t n, int nLevel);
+  // Writes the decoded form of the packet data to the trace, secrets masked.
+  // Returns FALSE when the octets do not decode.
+  BOOL TracePacket() const;
+
   BYTE m_bVerNo;
   std::string m_strCommunity;
   BYTE m_bPDUType;
@@ -138,7 +153,7 @@ class ZEVOAPI_EXPORT SNMPPacket {
   BYTE m_bErrorStatus;
   BYTE m_bErrorIndex;
   std::unique_ptr<FieldPack> m_pMIBObjectField;
-  std::vector<BYTE> m_PacketData;
+  SharedBytes m_Packet;  // the packet data; a parsed binding list points into it
   int m_nResultCode;
 };
 

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "TestBytes.h"
 
@@ -348,6 +350,67 @@ TEST(FieldPackTest, DebugLineIsCutAt511Characters) {
   char szSmall[12];
   EXPECT_EQ(11, hex.MakeDebugLine(0, 0, szSmall, sizeof(szSmall)));
   EXPECT_EQ("00-00: (02)", std::string(szSmall));
+}
+
+}  // namespace
+
+namespace {
+
+// Decoded elements read the decoded octets in place. Each keeps its value
+// and field array whatever happens to the others: the root's field array
+// replaced, a child detached and the root deleted, an element encoded again
+// into a new buffer.
+TEST(FieldPackTest, DecodedValuesSurviveChangesAroundThem) {
+  int nResult = 0;
+  std::unique_ptr<FieldPack> p = Decoded(Hex("30 07 04 02 41 42 02 01 05"), &nResult);
+  ASSERT_EQ(9, nResult);
+  ASSERT_EQ(2u, p->size());
+
+  // The root's own field array replaced: its children keep theirs.
+  p->SetFieldArray(Hex("05 00").data(), 2);
+  EXPECT_EQ("41 42", ValueHex(*(*p)[0]));
+  EXPECT_EQ("04 02 41 42", ArrayHex(*(*p)[0]));
+
+  // A child detached outlives the root.
+  std::unique_ptr<FieldPack> pChild(p->ListDetach(0));
+  p.reset();
+  EXPECT_EQ("41 42", ValueHex(*pChild));
+  EXPECT_EQ("04 02 41 42", ArrayHex(*pChild));
+
+  // Its own field array replaced, the value stays.
+  pChild->SetFieldArray(Hex("02 01 07").data(), 3);
+  EXPECT_EQ("41 42", ValueHex(*pChild));
+
+  // A primitive decoded, then encoded again into a new buffer.
+  std::unique_ptr<FieldPack> pText = Decoded(Hex("04 03 61 62 63"), &nResult);
+  ASSERT_EQ(5, Encode(pText.get()));
+  EXPECT_EQ("04 03 61 62 63", ArrayHex(*pText));
+  EXPECT_EQ("61 62 63", ValueHex(*pText));
+  ASSERT_TRUE(pText->SetFieldValueLen(30));  // grows into storage of its own, zero-filled
+  EXPECT_EQ(ToHex(zevotest::Cat({Hex("61 62 63"), Bytes(27, 0)})), ValueHex(*pText));
+}
+
+// Elements are made and freed on different threads (a reply parsed on the
+// message loop, its binding list deleted elsewhere); the element cache of
+// each thread takes what is freed there, and a thread that ends frees what
+// its cache holds.
+TEST(FieldPackTest, ElementsMadeOnOneThreadAreFreedOnAnother) {
+  std::vector<std::unique_ptr<FieldPack>> made;
+  std::thread maker([&made] {
+    for (int i = 0; i < 600; i++) {
+      int nResult = 0;
+      made.push_back(Decoded(Hex("30 05 04 03 61 62 63"), &nResult));
+      Decoded(Hex("30 02 05 00"), &nResult);  // freed at once: the maker's cache holds some
+    }
+  });
+  maker.join();
+  for (const std::unique_ptr<FieldPack>& p : made) {
+    ASSERT_EQ(1u, p->size());
+    EXPECT_EQ("61 62 63", ValueHex(*(*p)[0]));
+  }
+  made.clear();  // freed here, after the maker thread has ended
+  int nResult = 0;
+  EXPECT_EQ(7, Decoded(Hex("30 05 04 03 61 62 63"), &nResult)->ArrayToList());
 }
 
 }  // namespace

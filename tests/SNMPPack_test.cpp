@@ -335,3 +335,39 @@ TEST(SNMPPacketTest, ClearKeepsTheListItsTakerHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parsed binding list reads the message's octets in place; taken out, it
+// keeps them after the message is gone, and a caller writing into a value
+// changes that value alone, not the octets of the list or of the message.
+TEST(SNMPPacketTest, TakenListOutlivesItsMessage) {
+  const Bytes list = Tlv(0x30, Binding(kSysLocation, Tlv(0x04, Text("Lab 3, second floor"))));
+  const Bytes in = Reply(PduBody(Int1(7), Int1(0), Int1(0), list));
+  auto pkt = std::make_unique<SNMPPacket>(in.data(), static_cast<int>(in.size()));
+  ASSERT_EQ(0, pkt->GetResultCode());
+  std::unique_ptr<FieldPack> pList(pkt->GetMIBObjectField());
+  pkt->AllClear();
+  pkt.reset();
+
+  ASSERT_EQ(1u, pList->size());
+  FieldPack* pValue = SNMPPacket::GetValueFieldPtr((*pList)[0]);
+  ASSERT_NE(nullptr, pValue);
+  EXPECT_EQ(ToHex(Text("Lab 3, second floor")), ValueHex(pValue));
+  EXPECT_EQ(ToHex(list), ToHex(pList->GetFieldArray(), pList->GetFieldArrayLen()));
+
+  BYTE* pWritable = pValue->GetFieldValue();
+  ASSERT_NE(nullptr, pWritable);
+  pWritable[0] = 'X';
+  EXPECT_EQ(ToHex(Text("Xab 3, second floor")), ValueHex(pValue));
+  EXPECT_EQ(ToHex(list), ToHex(pList->GetFieldArray(), pList->GetFieldArrayLen()));
+
+  // Encoded again, the list carries the changed value.
+  ASSERT_EQ(static_cast<int>(list.size()), pList->GetAllFieldLength());
+  ASSERT_EQ(static_cast<int>(list.size()), pList->ListToArray());
+  Bytes changed = list;
+  changed[changed.size() - 19] = 'X';
+  EXPECT_EQ(ToHex(changed), ToHex(pList->GetFieldArray(), pList->GetFieldArrayLen()));
+}
+
+}  // namespace
