@@ -39,3 +39,6 @@ install(FILES "${CMAKE_BINARY_DIR}/ZevoApiConfig.cmake"
 configure_file(cmake/zevo_api.pc.in "${CMAKE_BINARY_DIR}/zevo_api.pc" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/zevo_api.pc"
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  include(ZevoPackageDeb)
+endif()

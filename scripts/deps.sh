@@ -18,8 +18,9 @@ mingw_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest)
 # wine64 runs that test program (scripts/wine-run.sh).
 wine_pkgs=(wine64)
 # Net-SNMP's agent and tools are the SNMP interop peer; tshark checks the
-# captured SNMP traffic.
-test_pkgs=(python3 iproute2 snmpd snmp tshark)
+# captured SNMP traffic; dpkg-dev (dpkg-shlibdeps) and file make the Debian
+# package.
+test_pkgs=(python3 iproute2 snmpd snmp tshark dpkg-dev file)
 
 case "$want" in
   build) pkgs=("${build_pkgs[@]}") ;;

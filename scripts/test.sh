@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole test run: installs what is missing, builds the default and asan
-# presets and runs every test in both, checks the installed package, runs
+# presets and runs every test in both, checks the installed package and the
+# Debian package (unpacked, `zevo demo` run from it), runs
 # short discovery benchmarks (the default preset builds bench/), then
 # cross-builds the Windows libraries, tools and test program with the mingw
 # preset and runs those tests under Wine (scripts/wine-test.sh). Exits
@@ -22,6 +23,10 @@ for preset in default asan; do
   if [ "$preset" = default ]; then
     echo "=== default: install check" >&2
     scripts/install-check.sh build/default
+    # The Debian package of the same build, unpacked into a temporary root,
+    # runs `zevo demo` (virtual cards on loopback).
+    echo "=== default: Debian package" >&2
+    scripts/deb-check.sh build/default
     # The default preset builds bench/ too; one short discovery run keeps it
     # working (loopback only; it measures, it asserts no time).
     echo "=== default: discovery benchmark, short run" >&2
