@@ -4,9 +4,9 @@
 #ifndef ZEVO_API_PROBECONTROLINFO_H
 #define ZEVO_API_PROBECONTROLINFO_H
 
-#include "ZevoTypes.h"
-#include "lanx/LANX.h"
-#include "snmp/SNMP.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/snmp/SNMP.h>
 
 namespace ZEVOSDK {
 

@@ -14,9 +14,9 @@
 
 #include <vector>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "records/NIF.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/NIF.h>
 
 namespace ZEVOSDK {
 

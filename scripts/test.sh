@@ -13,6 +13,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/deps.sh all
 
+# Every file includes the installed headers as <zevo/...>.
+scripts/include-style.py --check
+
 for preset in default asan; do
   echo "=== $preset: configure and build" >&2
   cmake --preset "$preset" >/dev/null

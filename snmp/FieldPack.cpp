@@ -1,4 +1,4 @@
-#include "snmp/FieldPack.h"
+#include <zevo/snmp/FieldPack.h>
 
 #include <climits>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

@@ -36,9 +36,9 @@
 #include <string>
 #include <vector>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "snmp/FieldPack.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/snmp/FieldPack.h>
 
 namespace ZEVOSDK {
 

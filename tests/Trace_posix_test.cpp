@@ -1,6 +1,6 @@
 // The trace's debugger output, which is standard error on POSIX
 // (OutputDebugStringA on Windows, which a test cannot read back).
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 #include "TraceTestConfig.h"
 

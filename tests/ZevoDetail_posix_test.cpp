@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/ObjectTable.h>
 #include "DetailExpectation.h"
 #include "ToolRun.h"
 #include "sim/SimBer.h"
 #include "sim/SimClock.h"
 #include "sim/SimFleet.h"
 #include "sim/SimValue.h"
-#include "snmp/ObjectTable.h"
 
 using namespace ZEVOSDK;
 using zevotest::ExpectedDetail;
