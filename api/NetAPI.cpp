@@ -1,21 +1,21 @@
 // CNetAPI: set-up, result codes, discovery, and the list retrieval of the
 // cards that discovery finds.
-#include "api/NetAPI.h"
-#include "api/ProbeControlInfo.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/api/ProbeControlInfo.h>
 
 #include <clocale>
 #include <iterator>
 #include <new>
 
-#include "lanx/LANX.h"
-#include "records/PacketList.h"
-#include "records/ProbeInfo.h"
-#include "runtime/OptionTrace.h"
-#include "runtime/Trace.h"
-#include "snmp/SNMP.h"
-#include "util/CSLock.h"
-#include "util/ProtocolType.h"
-#include "util/ZEVOOption.h"
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/PacketList.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/OptionTrace.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/SNMP.h>
+#include <zevo/util/CSLock.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

@@ -15,16 +15,16 @@
 #include <cstring>
 #include <new>
 
-#include "api/NetAPI.h"
-#include "lanx/LANX.h"
-#include "records/AddrInfo.h"
-#include "records/NIF.h"
-#include "records/ProbeInfo.h"
-#include "runtime/TimerWnd.h"
-#include "runtime/Trace.h"
-#include "util/CSLock.h"
-#include "util/ProtocolType.h"
-#include "util/ZEVOOption.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/AddrInfo.h>
+#include <zevo/records/NIF.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/TimerWnd.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/CSLock.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

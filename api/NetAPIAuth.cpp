@@ -13,12 +13,12 @@
 #include <cstring>
 #include <new>
 
-#include "api/NetAPI.h"
-#include "lanx/LANX.h"
-#include "records/ProbeInfo.h"
-#include "runtime/TimerWnd.h"
-#include "runtime/Trace.h"
-#include "util/SecureZero.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/TimerWnd.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/SecureZero.h>
 
 namespace ZEVOSDK {
 

@@ -1,12 +1,12 @@
 // CNetAPI: the requests on one card's details, GetDetail and
 // GetWirelessInfo, with their control records.
 
-#include "api/NetAPI.h"
-#include "api/NifControlInfo.h"
-#include "lanx/LANX.h"
-#include "records/DetailInfo.h"
-#include "runtime/Trace.h"
-#include "snmp/SNMP.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/api/NifControlInfo.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/SNMP.h>
 
 namespace ZEVOSDK {
 

@@ -16,13 +16,13 @@
 #include <cstring>
 #include <new>
 
-#include "api/NetAPI.h"
-#include "api/ProbeControlInfo.h"
-#include "lanx/LANX.h"
-#include "records/ProbeInfo.h"
-#include "runtime/TimerWnd.h"
-#include "runtime/Trace.h"
-#include "util/CryptMode0.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/api/ProbeControlInfo.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/TimerWnd.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/CryptMode0.h>
 
 namespace ZEVOSDK {
 

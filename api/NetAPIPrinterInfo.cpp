@@ -5,12 +5,12 @@
 #include <cstring>
 #include <new>
 
-#include "api/NetAPI.h"
-#include "lanx/LANX.h"
-#include "records/PrinterInfo.h"
-#include "records/ProbeInfo.h"
-#include "runtime/Trace.h"
-#include "util/IPv4Address.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/PrinterInfo.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/IPv4Address.h>
 
 namespace ZEVOSDK {
 

@@ -12,12 +12,12 @@
 // the application and leaves the request running.
 #include <cstring>
 
-#include "api/NetAPI.h"
-#include "api/NifControlInfo.h"
-#include "lanx/LANX.h"
-#include "records/DetailInfo.h"
-#include "runtime/Trace.h"
-#include "snmp/SNMP.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/api/NifControlInfo.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/SNMP.h>
 
 namespace ZEVOSDK {
 

@@ -7,11 +7,11 @@
 #ifndef ZEVO_API_NIFCONTROLINFO_H
 #define ZEVO_API_NIFCONTROLINFO_H
 
-#include "ZevoResult.h"
-#include "ZevoTypes.h"
-#include "lanx/LANX.h"
-#include "snmp/SNMP.h"
-#include "util/SecureZero.h"
+#include <zevo/ZevoResult.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/snmp/SNMP.h>
+#include <zevo/util/SecureZero.h>
 
 namespace ZEVOSDK {
 

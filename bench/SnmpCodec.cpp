@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/ObjectTable.h>
+#include <zevo/snmp/SNMPPack.h>
 #include "SnmpCardObjects.h"
-#include "snmp/ObjectTable.h"
-#include "snmp/SNMPPack.h"
 
 using namespace ZEVOSDK;
 using snmptest::Bytes;

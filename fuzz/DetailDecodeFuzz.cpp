@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "records/DetailInfo.h"
-#include "records/PacketList.h"
-#include "snmp/MIBObjList.h"
-#include "util/ProtocolType.h"
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/PacketList.h>
+#include <zevo/snmp/MIBObjList.h>
+#include <zevo/util/ProtocolType.h>
 
 namespace zevofuzz {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "snmp/FieldPack.h"
-#include "snmp/SNMPPack.h"
+#include <zevo/snmp/FieldPack.h>
+#include <zevo/snmp/SNMPPack.h>
 
 using ZEVOSDK::FieldPack;
 using ZEVOSDK::SNMPPacket;

@@ -13,7 +13,7 @@
 #ifndef ZEVO_RESULT_H
 #define ZEVO_RESULT_H
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

@@ -1,6 +1,6 @@
 // The frame side of CLANX: building, checking and deciphering frames, and
 // the readers and the writer of their fields.
-#include "lanx/LANX.h"
+#include <zevo/lanx/LANX.h>
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <utility>
 
-#include "runtime/Trace.h"
-#include "util/CryptMode0.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/CryptMode0.h>
 
 namespace ZEVOSDK {
 

@@ -68,16 +68,16 @@
 
 #include <string>
 
-#include "ZevoExport.h"
-#include "ZevoResult.h"
-#include "ZevoTypes.h"
-#include "lanx/ParamTable.h"
-#include "records/PacketList.h"
-#include "records/Parameter.h"
-#include "runtime/NetSub.h"
-#include "runtime/WinSockSuper.h"
-#include "util/CriticalSectionWrap.h"
-#include "util/ProtocolType.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoResult.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/lanx/ParamTable.h>
+#include <zevo/records/PacketList.h>
+#include <zevo/records/Parameter.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/runtime/WinSockSuper.h>
+#include <zevo/util/CriticalSectionWrap.h>
+#include <zevo/util/ProtocolType.h>
 
 namespace ZEVOSDK {
 

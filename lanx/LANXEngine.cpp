@@ -5,14 +5,14 @@
 #include <cstring>
 #include <new>
 
-#include "api/NetAPI.h"
-#include "lanx/LANX.h"
-#include "loader/NetSubLoader.h"
-#include "records/DetailInfo.h"
-#include "records/ProbeInfo.h"
-#include "runtime/Trace.h"
-#include "util/CSLock.h"
-#include "util/ZEVOOption.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/loader/NetSubLoader.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/CSLock.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

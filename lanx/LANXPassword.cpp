@@ -21,15 +21,15 @@
 #include <cstring>
 #include <new>
 
-#include "api/NetAPI.h"
-#include "lanx/LANX.h"
-#include "lanx/LANXSetupData.h"
-#include "records/DetailInfo.h"
-#include "records/ProbeInfo.h"
-#include "runtime/Trace.h"
-#include "util/Base64.h"
-#include "util/SecureZero.h"
-#include "util/ZEVOOption.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/lanx/LANXSetupData.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/Base64.h>
+#include <zevo/util/SecureZero.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

@@ -1,17 +1,17 @@
-#include "lanx/LANXProbe.h"
+#include <zevo/lanx/LANXProbe.h>
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
 
-#include "lanx/LANX.h"
-#include "loader/NetSubLoader.h"
-#include "records/ProbeInfo.h"
-#include "runtime/OptionTrace.h"
-#include "runtime/Trace.h"
-#include "util/ProtocolTypeList.h"
-#include "util/ZEVOOption.h"
+#include <zevo/lanx/LANX.h>
+#include <zevo/loader/NetSubLoader.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/OptionTrace.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/ProtocolTypeList.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

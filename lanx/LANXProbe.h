@@ -23,12 +23,12 @@
 #ifndef ZEVO_LANX_LANXPROBE_H
 #define ZEVO_LANX_LANXPROBE_H
 
-#include "ZevoExport.h"
-#include "ZevoResult.h"
-#include "ZevoTypes.h"
-#include "records/PacketList.h"
-#include "runtime/NetSub.h"
-#include "runtime/WinSockSuper.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoResult.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/PacketList.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/runtime/WinSockSuper.h>
 
 namespace ZEVOSDK {
 

@@ -6,12 +6,12 @@
 // unicast record and 'P' otherwise, with the record's device number.
 #include <cstring>
 
-#include "lanx/LANX.h"
-#include "records/AddrInfo.h"
-#include "records/DetailInfo.h"
-#include "records/PrinterInfo.h"
-#include "records/ProbeInfo.h"
-#include "runtime/Trace.h"
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/AddrInfo.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/PrinterInfo.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

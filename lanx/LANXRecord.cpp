@@ -1,7 +1,7 @@
 // CLANX's view of its probe record: the three encryption values that frames
 // are built and read with when no forced setting is present.
-#include "lanx/LANX.h"
-#include "records/ProbeInfo.h"
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/ProbeInfo.h>
 
 namespace ZEVOSDK {
 

@@ -45,13 +45,13 @@
 #include <cstring>
 #include <cwchar>
 
-#include "api/NetAPI.h"
-#include "lanx/LANX.h"
-#include "lanx/LANXSetupData.h"
-#include "records/DetailInfo.h"
-#include "runtime/Trace.h"
-#include "util/SecureZero.h"
-#include "util/ZEVOOption.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/lanx/LANXSetupData.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/SecureZero.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

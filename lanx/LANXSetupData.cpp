@@ -1,9 +1,9 @@
-#include "lanx/LANXSetupData.h"
+#include <zevo/lanx/LANXSetupData.h>
 
 #include <cstring>
 
-#include "runtime/Trace.h"
-#include "util/SecureZero.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/SecureZero.h>
 
 namespace ZEVOSDK {
 

@@ -14,10 +14,10 @@
 
 #include <cstddef>
 
-#include "ZevoTypes.h"
-#include "lanx/LANX.h"
-#include "lanx/ParamTable.h"
-#include "records/Parameter.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/lanx/ParamTable.h>
+#include <zevo/records/Parameter.h>
 
 namespace ZEVOSDK {
 

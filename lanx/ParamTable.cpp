@@ -1,4 +1,4 @@
-#include "lanx/ParamTable.h"
+#include <zevo/lanx/ParamTable.h>
 
 namespace ZEVOSDK {
 

@@ -19,8 +19,8 @@
 #ifndef ZEVO_LANX_PARAMTABLE_H
 #define ZEVO_LANX_PARAMTABLE_H
 
-#include "ZevoTypes.h"
-#include "records/Parameter.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/Parameter.h>
 
 namespace ZEVOSDK {
 

@@ -1,8 +1,8 @@
-#include "loader/LoadInformation.h"
+#include <zevo/loader/LoadInformation.h>
 
 #include <new>
 
-#include "util/ZEVOOption.h"
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

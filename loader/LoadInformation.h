@@ -14,9 +14,9 @@
 
 #include <vector>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "loader/LoadProtocolInfo.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/loader/LoadProtocolInfo.h>
 
 namespace ZEVOSDK {
 

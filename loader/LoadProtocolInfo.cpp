@@ -1,4 +1,4 @@
-#include "loader/LoadProtocolInfo.h"
+#include <zevo/loader/LoadProtocolInfo.h>
 
 #include <cstring>
 

@@ -8,10 +8,10 @@
 #ifndef ZEVO_LOADER_LOADPROTOCOLINFO_H
 #define ZEVO_LOADER_LOADPROTOCOLINFO_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "util/ProtocolType.h"
-#include "util/ZEVOOption.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

@@ -1,6 +1,6 @@
-#include "loader/ModuleDirectory.h"
+#include <zevo/loader/ModuleDirectory.h>
 
-#include "util/Environment.h"
+#include <zevo/util/Environment.h>
 
 namespace ZEVOSDK {
 

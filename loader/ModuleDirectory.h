@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "ZevoExport.h"
+#include <zevo/ZevoExport.h>
 
 namespace ZEVOSDK {
 

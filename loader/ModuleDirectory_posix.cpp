@@ -1,4 +1,4 @@
-#include "loader/ModuleDirectory.h"
+#include <zevo/loader/ModuleDirectory.h>
 
 namespace ZEVOSDK {
 

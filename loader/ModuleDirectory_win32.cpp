@@ -1,8 +1,8 @@
-#include "ZevoTypes.h"  // <windows.h>
+#include <zevo/ZevoTypes.h>  // <windows.h>
 
 #include <vector>
 
-#include "loader/ModuleDirectory.h"
+#include <zevo/loader/ModuleDirectory.h>
 
 namespace ZEVOSDK {
 

@@ -1,4 +1,4 @@
-#include "loader/NetSubLoader.h"
+#include <zevo/loader/NetSubLoader.h>
 
 #include <algorithm>
 #include <cstring>
@@ -6,10 +6,10 @@
 #include <new>
 #include <utility>
 
-#include "loader/ModuleDirectory.h"
-#include "runtime/NetSub.h"
-#include "util/CSLock.h"
-#include "util/ZEVOOption.h"
+#include <zevo/loader/ModuleDirectory.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/util/CSLock.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

@@ -28,10 +28,10 @@
 #include <string>
 #include <vector>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "loader/LoadInformation.h"
-#include "loader/NetSubModule.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/loader/LoadInformation.h>
+#include <zevo/loader/NetSubModule.h>
 
 namespace ZEVOSDK {
 

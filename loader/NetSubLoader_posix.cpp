@@ -1,6 +1,6 @@
 #include <dlfcn.h>
 
-#include "loader/NetSubLoader.h"
+#include <zevo/loader/NetSubLoader.h>
 
 namespace ZEVOSDK {
 

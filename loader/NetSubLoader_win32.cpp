@@ -1,8 +1,8 @@
-#include "ZevoTypes.h"  // <windows.h>
+#include <zevo/ZevoTypes.h>  // <windows.h>
 
 #include <cctype>
 
-#include "loader/NetSubLoader.h"
+#include <zevo/loader/NetSubLoader.h>
 
 namespace ZEVOSDK {
 

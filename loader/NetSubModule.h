@@ -28,8 +28,8 @@
 #ifndef ZEVO_LOADER_NETSUBMODULE_H
 #define ZEVO_LOADER_NETSUBMODULE_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 class INetSub;

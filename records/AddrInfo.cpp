@@ -1,8 +1,8 @@
-#include "records/AddrInfo.h"
+#include <zevo/records/AddrInfo.h>
 
 #include <cstring>
 
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

@@ -24,8 +24,8 @@
 #ifndef ZEVO_RECORDS_ADDRINFO_H
 #define ZEVO_RECORDS_ADDRINFO_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

@@ -1,11 +1,11 @@
-#include "records/DetailInfo.h"
+#include <zevo/records/DetailInfo.h>
 
 #include <cstring>
 #include <ctime>
 
-#include "records/DetailReader.h"
-#include "runtime/Trace.h"
-#include "snmp/ObjectTable.h"
+#include <zevo/records/DetailReader.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/ObjectTable.h>
 
 namespace ZEVOSDK {
 

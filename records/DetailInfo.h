@@ -23,12 +23,12 @@
 
 #include <cstdint>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "records/DetailParam.h"
-#include "records/Parameter.h"
-#include "records/ProbeInfo.h"
-#include "snmp/MIBObjList.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/DetailParam.h>
+#include <zevo/records/Parameter.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/snmp/MIBObjList.h>
 
 namespace ZEVOSDK {
 

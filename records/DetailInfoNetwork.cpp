@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "records/DetailInfo.h"
-#include "records/DetailReader.h"
-#include "runtime/Trace.h"
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/DetailReader.h>
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

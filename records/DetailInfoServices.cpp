@@ -7,10 +7,10 @@
 #include <cwchar>
 #include <string>
 
-#include "records/DetailInfo.h"
-#include "records/DetailReader.h"
-#include "runtime/Trace.h"
-#include "snmp/ObjectTable.h"
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/DetailReader.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/ObjectTable.h>
 
 namespace ZEVOSDK {
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lanx/LANX.h"
-#include "records/DetailInfo.h"
-#include "records/DetailReader.h"
-#include "runtime/Trace.h"
-#include "snmp/ObjectTable.h"
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/DetailReader.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/ObjectTable.h>
 
 namespace ZEVOSDK {
 

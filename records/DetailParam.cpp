@@ -3,7 +3,7 @@
 // (a reordered field, a changed type, a compiler that aligns differently)
 // must stop the build on every platform rather than shift what a client
 // reads.
-#include "records/DetailParam.h"
+#include <zevo/records/DetailParam.h>
 
 #include <cstddef>
 

@@ -35,7 +35,7 @@
 
 #include <cstddef>
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

@@ -1,12 +1,12 @@
-#include "records/DetailReader.h"
+#include <zevo/records/DetailReader.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "lanx/LANX.h"
-#include "lanx/ParamTable.h"
-#include "records/DetailInfo.h"
-#include "runtime/Trace.h"
+#include <zevo/lanx/LANX.h>
+#include <zevo/lanx/ParamTable.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

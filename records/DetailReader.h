@@ -25,8 +25,8 @@
 
 #include <string>
 
-#include "ZevoTypes.h"
-#include "records/Parameter.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/Parameter.h>
 
 namespace ZEVOSDK {
 

@@ -1,4 +1,4 @@
-#include "records/NIF.h"
+#include <zevo/records/NIF.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -6,11 +6,11 @@
 #include <memory>
 #include <new>
 
-#include "lanx/LANX.h"
-#include "records/ProbeInfo.h"
-#include "runtime/Trace.h"
-#include "util/CSLock.h"
-#include "util/ProtocolType.h"
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/CSLock.h>
+#include <zevo/util/ProtocolType.h>
 
 namespace ZEVOSDK {
 

@@ -26,9 +26,9 @@
 
 #include <cstddef>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "util/CriticalSectionWrap.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/util/CriticalSectionWrap.h>
 
 namespace ZEVOSDK {
 

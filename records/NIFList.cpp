@@ -1,10 +1,10 @@
-#include "records/NIFList.h"
+#include <zevo/records/NIFList.h>
 
 #include <memory>
 #include <new>
 
-#include "records/ProbeInfo.h"
-#include "runtime/Trace.h"
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

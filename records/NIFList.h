@@ -25,9 +25,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "records/NIF.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/NIF.h>
 
 namespace ZEVOSDK {
 

@@ -1,9 +1,9 @@
-#include "records/PacketList.h"
+#include <zevo/records/PacketList.h>
 
 #include <cstring>
 #include <new>
 
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

@@ -6,8 +6,8 @@
 #ifndef ZEVO_RECORDS_PARAMCONVERT_H
 #define ZEVO_RECORDS_PARAMCONVERT_H
 
-#include "ZevoTypes.h"
-#include "records/Parameter.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/Parameter.h>
 
 namespace ZEVOSDK {
 

@@ -12,7 +12,7 @@
 #ifndef ZEVO_RECORDS_PARAMETER_H
 #define ZEVO_RECORDS_PARAMETER_H
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

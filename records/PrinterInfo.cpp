@@ -1,8 +1,8 @@
-#include "records/PrinterInfo.h"
+#include <zevo/records/PrinterInfo.h>
 
 #include <cstring>
 
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

@@ -17,9 +17,9 @@
 #ifndef ZEVO_RECORDS_PRINTERINFO_H
 #define ZEVO_RECORDS_PRINTERINFO_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "records/ProbeInfo.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/ProbeInfo.h>
 
 namespace ZEVOSDK {
 

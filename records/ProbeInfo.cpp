@@ -1,14 +1,14 @@
-#include "records/ProbeInfo.h"
+#include <zevo/records/ProbeInfo.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "lanx/LANX.h"
-#include "lanx/ParamTable.h"
-#include "runtime/Trace.h"
-#include "snmp/ObjectTable.h"
+#include <zevo/lanx/LANX.h>
+#include <zevo/lanx/ParamTable.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/ObjectTable.h>
 
 namespace ZEVOSDK {
 

@@ -28,15 +28,15 @@
 #ifndef ZEVO_RECORDS_PROBEINFO_H
 #define ZEVO_RECORDS_PROBEINFO_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "records/PacketList.h"
-#include "records/ParamConvert.h"
-#include "records/Parameter.h"
-#include "runtime/NetSub.h"
-#include "snmp/MIBObjList.h"
-#include "util/ProtocolType.h"
-#include "version/VersionInfoRoot.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/PacketList.h>
+#include <zevo/records/ParamConvert.h>
+#include <zevo/records/Parameter.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/snmp/MIBObjList.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/version/VersionInfoRoot.h>
 
 namespace ZEVOSDK {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "records/ProbeInfo.h"
-#include "runtime/Trace.h"
-#include "version/VersionInfoApplication.h"
-#include "version/VersionInfoPackage.h"
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/version/VersionInfoApplication.h>
+#include <zevo/version/VersionInfoPackage.h>
 
 namespace ZEVOSDK {
 

@@ -1,11 +1,11 @@
-#include "runtime/InstanceCntList.h"
+#include <zevo/runtime/InstanceCntList.h>
 
 #include <climits>
 #include <new>
 
-#include "runtime/Trace.h"
-#include "util/CSLock.h"
-#include "util/ProtocolType.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/CSLock.h>
+#include <zevo/util/ProtocolType.h>
 
 namespace ZEVOSDK {
 

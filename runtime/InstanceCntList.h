@@ -18,8 +18,8 @@
 
 #include <vector>
 
-#include "ZevoTypes.h"
-#include "util/CriticalSectionWrap.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/util/CriticalSectionWrap.h>
 
 namespace ZEVOSDK {
 

@@ -5,7 +5,7 @@
 #ifndef ZEVO_RUNTIME_MESSAGEBOX_H
 #define ZEVO_RUNTIME_MESSAGEBOX_H
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

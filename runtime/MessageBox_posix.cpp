@@ -1,4 +1,4 @@
-#include "runtime/MessageBox.h"
+#include <zevo/runtime/MessageBox.h>
 
 #include <cstdio>
 #include <cstring>

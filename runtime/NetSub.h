@@ -35,8 +35,8 @@
 #ifndef ZEVO_RUNTIME_NETSUB_H
 #define ZEVO_RUNTIME_NETSUB_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

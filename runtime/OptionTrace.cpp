@@ -1,7 +1,7 @@
-#include "runtime/OptionTrace.h"
+#include <zevo/runtime/OptionTrace.h>
 
-#include "runtime/Trace.h"
-#include "util/ZEVOOption.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

@@ -1,4 +1,4 @@
-#include "runtime/RegistryFile.h"
+#include <zevo/runtime/RegistryFile.h>
 
 #include <cstdio>
 #include <new>

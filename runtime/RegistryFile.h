@@ -31,7 +31,7 @@
 #ifndef ZEVO_RUNTIME_REGISTRYFILE_H
 #define ZEVO_RUNTIME_REGISTRYFILE_H
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 #include <map>
 #include <string>

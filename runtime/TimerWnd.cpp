@@ -1,11 +1,11 @@
-#include "runtime/TimerWnd.h"
+#include <zevo/runtime/TimerWnd.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/Trace.h"
-#include "util/CSLock.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/util/CSLock.h>
 
 namespace ZEVOSDK {
 

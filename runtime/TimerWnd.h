@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "util/CriticalSectionWrap.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/util/CriticalSectionWrap.h>
 
 namespace ZEVOSDK {
 

@@ -1,9 +1,9 @@
 // The operating-system side of CTimerWnd on POSIX: classes and windows in
 // the process's window table, timers on the process's message loop.
-#include "runtime/TimerWnd.h"
+#include <zevo/runtime/TimerWnd.h>
 
-#include "runtime/WindowTable.h"
-#include "util/MessageLoop.h"
+#include <zevo/runtime/WindowTable.h>
+#include <zevo/util/MessageLoop.h>
 
 namespace ZEVOSDK {
 

@@ -1,6 +1,6 @@
 // The operating-system side of CTimerWnd on Windows: real hidden windows
 // and Win32 timers, driven by the application's message loop.
-#include "runtime/TimerWnd.h"
+#include <zevo/runtime/TimerWnd.h>
 
 namespace ZEVOSDK {
 

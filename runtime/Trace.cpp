@@ -1,8 +1,8 @@
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
-#include "runtime/MessageBox.h"
-#include "runtime/TraceOutput.h"
-#include "runtime/TraceRegistry.h"
+#include <zevo/runtime/MessageBox.h>
+#include <zevo/runtime/TraceOutput.h>
+#include <zevo/runtime/TraceRegistry.h>
 
 #include <atomic>
 #include <cstdarg>

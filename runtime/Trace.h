@@ -13,8 +13,8 @@
 #ifndef ZEVO_RUNTIME_TRACE_H
 #define ZEVO_RUNTIME_TRACE_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 #include <stddef.h>
 

@@ -18,7 +18,7 @@
 #ifndef ZEVO_RUNTIME_TRACEOUTPUT_H
 #define ZEVO_RUNTIME_TRACEOUTPUT_H
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "runtime/TraceOutput.h"
+#include <zevo/runtime/TraceOutput.h>
 
 #include <cstring>
 

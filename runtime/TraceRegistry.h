@@ -9,7 +9,7 @@
 #ifndef ZEVO_RUNTIME_TRACEREGISTRY_H
 #define ZEVO_RUNTIME_TRACEREGISTRY_H
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 #include <cstddef>
 

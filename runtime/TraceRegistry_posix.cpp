@@ -1,8 +1,8 @@
-#include "runtime/TraceRegistry.h"
+#include <zevo/runtime/TraceRegistry.h>
 
-#include "runtime/RegistryFile.h"
-#include "runtime/TraceOutput.h"
-#include "util/Environment.h"
+#include <zevo/runtime/RegistryFile.h>
+#include <zevo/runtime/TraceOutput.h>
+#include <zevo/util/Environment.h>
 
 #include <errno.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "runtime/TraceRegistry.h"
+#include <zevo/runtime/TraceRegistry.h>
 
 #include <cstring>
 #include <new>

@@ -1,7 +1,7 @@
-#include "runtime/WinSockSuper.h"
+#include <zevo/runtime/WinSockSuper.h>
 
-#include "runtime/MessageBox.h"
-#include "runtime/Trace.h"
+#include <zevo/runtime/MessageBox.h>
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

@@ -9,9 +9,9 @@
 #ifndef ZEVO_RUNTIME_WINSOCKSUPER_H
 #define ZEVO_RUNTIME_WINSOCKSUPER_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "runtime/TimerWnd.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/runtime/TimerWnd.h>
 
 namespace ZEVOSDK {
 

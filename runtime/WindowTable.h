@@ -19,7 +19,7 @@
 #include <mutex>
 #include <string>
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

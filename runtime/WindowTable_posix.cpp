@@ -1,8 +1,8 @@
-#include "runtime/WindowTable.h"
+#include <zevo/runtime/WindowTable.h>
 
 #include <new>
 
-#include "util/MessageLoop.h"
+#include <zevo/util/MessageLoop.h>
 
 namespace ZEVOSDK {
 

@@ -19,8 +19,9 @@ mingw_pkgs=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest)
 wine_pkgs=(wine64)
 # Net-SNMP's agent and tools are the SNMP interop peer; tshark checks the
 # captured SNMP traffic. groff formats the manual pages; GLib is the main
-# loop of one of the examples/ programs.
-test_pkgs=(python3 iproute2 snmpd snmp tshark groff-base libglib2.0-dev)
+# loop of one of the examples/ programs; dpkg-dev (dpkg-shlibdeps) and file
+# make the Debian package.
+test_pkgs=(python3 iproute2 snmpd snmp tshark groff-base libglib2.0-dev dpkg-dev file)
 
 case "$want" in
   build) pkgs=("${build_pkgs[@]}") ;;

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The whole test run: installs what is missing, builds the default and asan
-# presets and runs every test in both, checks the installed package, runs
-# short discovery, memory and SNMP codec benchmarks (the default preset
-# builds bench/), then cross-builds the Windows libraries, tools and test
-# program with the mingw preset and runs those tests under Wine
-# (scripts/wine-test.sh), and last runs the end-to-end table of both builds
-# of the tool (scripts/e2e-table.sh). Exits non-zero on any failure.
+# presets and runs every test in both, checks the installed package and the
+# Debian package (unpacked, `zevo demo` run from it), runs short discovery,
+# memory and SNMP codec benchmarks (the default preset builds bench/), then
+# cross-builds the Windows libraries, tools and test program with the mingw
+# preset and runs those tests under Wine (scripts/wine-test.sh), and last
+# runs the end-to-end table of both builds of the tool (scripts/e2e-table.sh).
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
 scripts/deps.sh all
+
+# Every file includes the installed headers as <zevo/...>.
+scripts/include-style.py --check
 
 for preset in default asan; do
   echo "=== $preset: configure and build" >&2
@@ -23,6 +27,10 @@ for preset in default asan; do
   if [ "$preset" = default ]; then
     echo "=== default: install check" >&2
     scripts/install-check.sh build/default
+    # The Debian package of the same build, unpacked into a temporary root,
+    # runs `zevo demo` (virtual cards on loopback).
+    echo "=== default: Debian package" >&2
+    scripts/deb-check.sh build/default
     # The default preset builds bench/ too; one short discovery run keeps it
     # working (loopback only; it measures, it asserts no time).
     echo "=== default: discovery benchmark, short run" >&2

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "util/CryptMode0.h"
+#include <zevo/util/CryptMode0.h>
 
 namespace ZEVOSDK {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "lanx/ParamTable.h"
+#include <zevo/lanx/ParamTable.h>
 #include "sim/SimValue.h"
 
 namespace ZEVOSDK {

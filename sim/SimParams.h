@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "ZevoTypes.h"
-#include "records/Parameter.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/Parameter.h>
 
 namespace ZEVOSDK {
 

@@ -1,11 +1,11 @@
-#include "snmp/MIBObjList.h"
+#include <zevo/snmp/MIBObjList.h>
 
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "runtime/Trace.h"
-#include "snmp/ObjectTable.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/ObjectTable.h>
 
 namespace ZEVOSDK {
 

@@ -19,9 +19,9 @@
 
 #include <vector>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "records/Parameter.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/Parameter.h>
 
 namespace ZEVOSDK {
 

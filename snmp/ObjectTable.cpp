@@ -1,8 +1,8 @@
-#include "snmp/ObjectTable.h"
+#include <zevo/snmp/ObjectTable.h>
 
 #include <cstring>
 
-#include "records/Parameter.h"
+#include <zevo/records/Parameter.h>
 
 namespace ZEVOSDK {
 

@@ -28,8 +28,8 @@
 #ifndef ZEVO_SNMP_OBJECTTABLE_H
 #define ZEVO_SNMP_OBJECTTABLE_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

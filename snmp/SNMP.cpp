@@ -1,4 +1,4 @@
-#include "snmp/SNMP.h"
+#include <zevo/snmp/SNMP.h>
 
 #include <climits>
 #include <cstdint>
@@ -6,17 +6,17 @@
 #include <memory>
 #include <new>
 
-#include "api/NetAPI.h"
-#include "loader/NetSubLoader.h"
-#include "records/DetailInfo.h"
-#include "records/ProbeInfo.h"
-#include "runtime/OptionTrace.h"
-#include "runtime/Trace.h"
-#include "snmp/MIBObjList.h"
-#include "snmp/ObjectTable.h"
-#include "snmp/SNMPPack.h"
-#include "util/CSLock.h"
-#include "util/ZEVOOption.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/loader/NetSubLoader.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/OptionTrace.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/MIBObjList.h>
+#include <zevo/snmp/ObjectTable.h>
+#include <zevo/snmp/SNMPPack.h>
+#include <zevo/util/CSLock.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZEVOSDK {
 

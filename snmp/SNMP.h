@@ -62,14 +62,14 @@
 #include <ctime>
 #include <string>
 
-#include "ZevoExport.h"
-#include "ZevoResult.h"
-#include "ZevoTypes.h"
-#include "records/PacketList.h"
-#include "runtime/NetSub.h"
-#include "runtime/WinSockSuper.h"
-#include "util/CriticalSectionWrap.h"
-#include "util/ProtocolType.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoResult.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/records/PacketList.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/runtime/WinSockSuper.h>
+#include <zevo/util/CriticalSectionWrap.h>
+#include <zevo/util/ProtocolType.h>
 
 namespace ZEVOSDK {
 

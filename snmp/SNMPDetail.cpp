@@ -3,11 +3,11 @@
 #include <cstring>
 #include <ctime>
 
-#include "records/DetailInfo.h"
-#include "runtime/Trace.h"
-#include "snmp/MIBObjList.h"
-#include "snmp/ObjectTable.h"
-#include "snmp/SNMP.h"
+#include <zevo/records/DetailInfo.h>
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/MIBObjList.h>
+#include <zevo/snmp/ObjectTable.h>
+#include <zevo/snmp/SNMP.h>
 
 namespace ZEVOSDK {
 

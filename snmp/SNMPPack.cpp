@@ -1,12 +1,12 @@
-#include "snmp/SNMPPack.h"
+#include <zevo/snmp/SNMPPack.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
 
-#include "runtime/Trace.h"
-#include "snmp/ObjectTable.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/ObjectTable.h>
 
 namespace ZEVOSDK {
 

@@ -40,9 +40,9 @@
 #include <string>
 #include <vector>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "snmp/FieldPack.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/snmp/FieldPack.h>
 
 namespace ZEVOSDK {
 

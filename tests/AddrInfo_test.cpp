@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "records/AddrInfo.h"
+#include <zevo/records/AddrInfo.h>
 
 using namespace ZEVOSDK;
 

@@ -1,4 +1,4 @@
-#include "util/Base64.h"
+#include <zevo/util/Base64.h>
 
 #include <gtest/gtest.h>
 

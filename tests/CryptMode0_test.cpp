@@ -1,4 +1,4 @@
-#include "util/CryptMode0.h"
+#include <zevo/util/CryptMode0.h>
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <zevo/records/DetailParam.h>
 #include "DetailFields.h"
-#include "records/DetailParam.h"
 
 using namespace ZEVOSDK;
 using zevotool::CDetailFields;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/ObjectTable.h>
 #include "DetailTestCards.h"
 #include "TraceTestConfig.h"
-#include "runtime/Trace.h"
-#include "snmp/ObjectTable.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

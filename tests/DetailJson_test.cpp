@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <zevo/records/DetailParam.h>
 #include "DetailJson.h"
-#include "records/DetailParam.h"
 
 using namespace ZEVOSDK;
 using json = nlohmann::ordered_json;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/ObjectTable.h>
 #include "DetailTestCards.h"
-#include "snmp/ObjectTable.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/ZevoTypes.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/lanx/ParamTable.h>
+#include <zevo/records/DetailInfo.h>
 #include "LANXTestFrames.h"
-#include "ZevoTypes.h"
-#include "lanx/LANX.h"
-#include "lanx/ParamTable.h"
-#include "records/DetailInfo.h"
 
 namespace zevotest {
 

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/PacketList.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/ZEVOOption.h>
 #include "LANXTestFrames.h"
 #include "ScopedTransport.h"
-#include "records/PacketList.h"
-#include "runtime/NetSub.h"
-#include "util/ProtocolType.h"
-#include "util/ZEVOOption.h"
 
 namespace zevotest {
 

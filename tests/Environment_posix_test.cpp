@@ -1,6 +1,6 @@
 // Settings from the environment, and a process with raised privilege that
 // reads none of them (a set-user-ID copy of a small report program).
-#include "util/Environment.h"
+#include <zevo/util/Environment.h>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include <zevo/loader/ModuleDirectory.h>
 #include "TestPlatform.h"
-#include "loader/ModuleDirectory.h"
 
 using namespace ZEVOSDK;
 

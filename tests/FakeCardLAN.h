@@ -29,12 +29,12 @@
 #include <cstring>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/runtime/WinSockSuper.h>
+#include <zevo/util/ProtocolType.h>
 #include "LANXEngineTest.h"
 #include "ProbeReplyFrames.h"
-#include "lanx/LANX.h"
-#include "runtime/NetSub.h"
-#include "runtime/WinSockSuper.h"
-#include "util/ProtocolType.h"
 
 namespace fakelan {
 

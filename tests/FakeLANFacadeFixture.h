@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <memory>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/ZEVOOption.h>
 #include "FakeCardLAN.h"
 #include "ScopedTransport.h"
-#include "api/NetAPI.h"
-#include "util/MessageLoop.h"
-#include "util/ProtocolType.h"
-#include "util/ZEVOOption.h"
 
 namespace zevotest {
 

@@ -1,4 +1,4 @@
-#include "snmp/FieldPack.h"
+#include <zevo/snmp/FieldPack.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "util/IPv4Address.h"
+#include <zevo/util/IPv4Address.h>
 
 #include <gtest/gtest.h>
 

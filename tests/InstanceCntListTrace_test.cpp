@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include <zevo/runtime/InstanceCntList.h>
+#include <zevo/util/ProtocolType.h>
 #include "TraceCases.h"
-#include "runtime/InstanceCntList.h"
-#include "util/ProtocolType.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

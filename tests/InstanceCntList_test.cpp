@@ -1,11 +1,11 @@
-#include "runtime/InstanceCntList.h"
+#include <zevo/runtime/InstanceCntList.h>
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
 
-#include "util/ProtocolType.h"
+#include <zevo/util/ProtocolType.h>
 
 using namespace ZEVOSDK;
 

@@ -19,15 +19,15 @@
 #include <utility>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/ZEVOOption.h>
 #include "LANXTestFrames.h"
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
 #include "ScopedTransport.h"
-#include "lanx/LANX.h"
-#include "records/DetailInfo.h"
-#include "runtime/NetSub.h"
-#include "util/MessageLoop.h"
-#include "util/ZEVOOption.h"
 
 namespace zevotest {
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/DetailInfo.h>
 #include "LANXEngineTest.h"
 #include "TraceCases.h"
-#include "lanx/LANX.h"
-#include "records/DetailInfo.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

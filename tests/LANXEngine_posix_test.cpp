@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/util/CryptMode0.h>
 #include "LANXEngineTest.h"
 #include "TestPlatform.h"
-#include "lanx/LANX.h"
-#include "records/DetailInfo.h"
-#include "util/CryptMode0.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANXProbe.h>
 #include "DiscoveryTransport.h"
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
 #include "TraceCases.h"
-#include "lanx/LANXProbe.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

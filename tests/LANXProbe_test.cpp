@@ -1,4 +1,4 @@
-#include "lanx/LANXProbe.h"
+#include <zevo/lanx/LANXProbe.h>
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/util/CryptMode0.h>
 #include "DiscoveryTransport.h"
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
-#include "lanx/LANX.h"
-#include "util/CryptMode0.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/AddrInfo.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/PrinterInfo.h>
 #include "LANXEngineTest.h"
-#include "lanx/LANX.h"
-#include "records/AddrInfo.h"
-#include "records/DetailInfo.h"
-#include "records/PrinterInfo.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

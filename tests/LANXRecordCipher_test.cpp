@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include <zevo/lanx/LANX.h>
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
-#include "lanx/LANX.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/DetailInfo.h>
 #include "LANXEngineTest.h"
-#include "lanx/LANX.h"
-#include "records/DetailInfo.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace zevotest {
 

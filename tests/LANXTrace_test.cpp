@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/runtime/Trace.h>
 #include "LANXTestFrames.h"
 #include "TraceCases.h"
-#include "lanx/LANX.h"
-#include "runtime/Trace.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -1,4 +1,4 @@
-#include "lanx/LANX.h"
+#include <zevo/lanx/LANX.h>
 
 #include <gtest/gtest.h>
 

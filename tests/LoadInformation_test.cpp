@@ -1,11 +1,11 @@
-#include "loader/LoadInformation.h"
+#include <zevo/loader/LoadInformation.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <zevo/util/ZEVOOption.h>
 #include "tests/ScopedTransport.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 using ZevoTest::LoadRow;

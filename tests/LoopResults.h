@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "ZevoResult.h"
-#include "ZevoTypes.h"
-#include "util/MessageLoop.h"
+#include <zevo/ZevoResult.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/util/MessageLoop.h>
 
 namespace zevotest {
 

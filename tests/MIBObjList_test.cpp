@@ -1,10 +1,10 @@
-#include "snmp/MIBObjList.h"
+#include <zevo/snmp/MIBObjList.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "snmp/ObjectTable.h"
+#include <zevo/snmp/ObjectTable.h>
 
 using namespace ZEVOSDK;
 

@@ -1,4 +1,4 @@
-#include "util/MessageLoop.h"
+#include <zevo/util/MessageLoop.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -1,15 +1,15 @@
 // Where the loader looks for modules when the options name no library path.
-#include "loader/ModuleDirectory.h"
+#include <zevo/loader/ModuleDirectory.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include <zevo/loader/NetSubLoader.h>
+#include <zevo/util/ZEVOOption.h>
 #include "TestPlatform.h"
-#include "loader/NetSubLoader.h"
 #include "tests/ScopedTransport.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 

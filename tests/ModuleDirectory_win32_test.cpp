@@ -1,17 +1,17 @@
 // Windows deployment: the DLLs, the transport modules and the program in
 // one folder find each other without any setting.
-#include "ZevoTypes.h"  // <windows.h>
+#include <zevo/ZevoTypes.h>  // <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include <zevo/loader/ModuleDirectory.h>
+#include <zevo/loader/NetSubLoader.h>
+#include <zevo/util/ZEVOOption.h>
 #include "TestPlatform.h"
-#include "loader/ModuleDirectory.h"
-#include "loader/NetSubLoader.h"
 #include "tests/ScopedTransport.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include <zevo/records/AddrInfo.h>
+#include <zevo/records/NIFList.h>
+#include <zevo/version/VersionInfoApplication.h>
 #include "NIFTestRecords.h"
 #include "TraceCases.h"
-#include "records/AddrInfo.h"
-#include "records/NIFList.h"
-#include "version/VersionInfoApplication.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

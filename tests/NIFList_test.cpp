@@ -1,4 +1,4 @@
-#include "records/NIFList.h"
+#include <zevo/records/NIFList.h>
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
+#include <zevo/records/NIF.h>
+#include <zevo/util/ProtocolType.h>
 #include "NIFTestRecords.h"
 #include "VersionTreeText.h"
-#include "records/NIF.h"
-#include "util/ProtocolType.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include <zevo/snmp/MIBObjList.h>
+#include <zevo/util/ProtocolType.h>
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
-#include "snmp/MIBObjList.h"
-#include "util/ProtocolType.h"
 
 namespace zevotest {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/AddrInfo.h>
 #include "FakeCardLAN.h"
 #include "FakeLANFacadeFixture.h"
 #include "NetAPIDetailFixture.h"
-#include "records/AddrInfo.h"
 
 using namespace ZEVOSDK;
 using fakelan::FakeCard;

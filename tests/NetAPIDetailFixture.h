@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/ProbeInfo.h>
 #include "FakeCardLAN.h"
 #include "FakeLANFacadeFixture.h"
 #include "ProbeInfoView.h"
-#include "api/NetAPI.h"
-#include "records/DetailInfo.h"
-#include "records/ProbeInfo.h"
 
 namespace zevotest {
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/PacketList.h>
 #include "FakeCardLAN.h"
 #include "NetAPIDetailFixture.h"
 #include "ProbeInfoView.h"
 #include "TestPlatform.h"
-#include "records/DetailInfo.h"
-#include "records/PacketList.h"
 
 using namespace ZEVOSDK;
 using fakelan::FakeCard;

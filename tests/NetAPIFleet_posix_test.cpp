@@ -5,7 +5,7 @@
 // never is.
 //
 // The fleets answer LANX only, so SNMP list retrieval is off here.
-#include "api/NetAPI.h"
+#include <zevo/api/NetAPI.h>
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/PacketList.h>
+#include <zevo/util/IPv4Address.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
 #include "ProbeInfoView.h"
-#include "records/PacketList.h"
 #include "sim/SimFleet.h"
 #include "sim/SimValue.h"
 #include "transports/udp/UDPNodeAddress.h"
-#include "util/IPv4Address.h"
-#include "util/MessageLoop.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 

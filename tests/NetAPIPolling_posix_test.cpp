@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/util/CryptMode0.h>
 #include "DiscoveryTransport.h"
 #include "FakeCardLAN.h"
 #include "NetAPIDetailFixture.h"
-#include "util/CryptMode0.h"
 
 using namespace ZEVOSDK;
 using fakelan::FakeCard;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/PrinterInfo.h>
 #include "FakeCardLAN.h"
 #include "LANXEngineTest.h"
 #include "NetAPIDetailFixture.h"
-#include "records/PrinterInfo.h"
 
 using namespace ZEVOSDK;
 using fakelan::FakeLAN;

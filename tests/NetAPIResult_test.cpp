@@ -1,11 +1,11 @@
 // CNetAPI's result texts and packets, which need no transport or clock.
-#include "api/NetAPI.h"
+#include <zevo/api/NetAPI.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "records/PacketList.h"
+#include <zevo/records/PacketList.h>
 
 using namespace ZEVOSDK;
 

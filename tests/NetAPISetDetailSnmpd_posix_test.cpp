@@ -14,19 +14,19 @@
 #include <string>
 #include <vector>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/snmp/ObjectTable.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
 #include "SnmpCardObjects.h"
 #include "SnmpSetMarks.h"
 #include "SnmpdPeer.h"
 #include "TestBytes.h"
-#include "api/NetAPI.h"
-#include "records/DetailInfo.h"
-#include "records/ProbeInfo.h"
 #include "sim/SimFleet.h"
 #include "sim/SimFleetConfig.h"
-#include "snmp/ObjectTable.h"
-#include "util/MessageLoop.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 using snmptest::DetailOid;

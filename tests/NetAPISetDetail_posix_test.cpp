@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/DetailInfo.h>
 #include "FakeCardLAN.h"
 #include "NetAPIDetailFixture.h"
-#include "records/DetailInfo.h"
 
 using namespace ZEVOSDK;
 using fakelan::FakeCard;

@@ -1,16 +1,16 @@
 // CNetAPI's trace: the banners of the first and last facade, and the
 // instance-count records of CreateProbeSocket, read back from a log file.
-#include "api/NetAPI.h"
+#include <zevo/api/NetAPI.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <zevo/util/ZEVOOption.h>
 #include "FakeCardLAN.h"
 #include "ScopedTransport.h"
 #include "TraceTestConfig.h"
 #include "modules/FakeNetSub.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 

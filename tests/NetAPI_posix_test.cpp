@@ -1,7 +1,7 @@
 // CNetAPI: set-up, discovery and the list retrieval of the cards found,
 // against the fake LAN (tests/FakeCardLAN.h) and the manual clock (POSIX
 // only; the result texts are in NetAPIResult_test.cpp).
-#include "api/NetAPI.h"
+#include <zevo/api/NetAPI.h>
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/PacketList.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/ZEVOOption.h>
 #include "FakeCardLAN.h"
 #include "FakeLANFacadeFixture.h"
 #include "ProbeInfoView.h"
 #include "TestPlatform.h"
-#include "records/PacketList.h"
-#include "records/ProbeInfo.h"
-#include "util/MessageLoop.h"
-#include "util/ProtocolType.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 using fakelan::FakeCard;

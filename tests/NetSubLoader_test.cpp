@@ -1,4 +1,4 @@
-#include "loader/NetSubLoader.h"
+#include <zevo/loader/NetSubLoader.h>
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include <zevo/util/ZEVOOption.h>
 #include "tests/ScopedTransport.h"
 #include "tests/modules/FakeNetSub.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 using ZevoTest::FakeNetSub;

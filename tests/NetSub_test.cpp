@@ -1,4 +1,4 @@
-#include "runtime/NetSub.h"
+#include <zevo/runtime/NetSub.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "snmp/ObjectTable.h"
+#include <zevo/snmp/ObjectTable.h>
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/Parameter.h>
 #include "TestBytes.h"
-#include "records/Parameter.h"
 
 using namespace ZEVOSDK;
 using zevotest::Bytes;

@@ -1,4 +1,4 @@
-#include "records/PacketList.h"
+#include <zevo/records/PacketList.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "records/ParamConvert.h"
+#include <zevo/records/ParamConvert.h>
 
 #include <gtest/gtest.h>
 

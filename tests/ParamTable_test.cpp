@@ -1,4 +1,4 @@
-#include "lanx/ParamTable.h"
+#include <zevo/lanx/ParamTable.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "lanx/LANX.h"
+#include <zevo/lanx/LANX.h>
 
 using namespace ZEVOSDK;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/MIBObjList.h>
 #include "ProbeInfoView.h"
 #include "VersionTreeText.h"
-#include "snmp/MIBObjList.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

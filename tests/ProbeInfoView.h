@@ -4,7 +4,7 @@
 #ifndef ZEVO_TESTS_PROBEINFOVIEW_H
 #define ZEVO_TESTS_PROBEINFOVIEW_H
 
-#include "records/ProbeInfo.h"
+#include <zevo/records/ProbeInfo.h>
 
 namespace zevotest {
 

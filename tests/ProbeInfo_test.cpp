@@ -1,4 +1,4 @@
-#include "records/ProbeInfo.h"
+#include <zevo/records/ProbeInfo.h>
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include <zevo/records/PacketList.h>
 #include "LANXTestFrames.h"
-#include "records/PacketList.h"
 
 namespace zevotest {
 

@@ -1,11 +1,11 @@
-#include "util/ProtocolType.h"
+#include <zevo/util/ProtocolType.h>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "util/ProtocolTypeList.h"
+#include <zevo/util/ProtocolTypeList.h>
 
 using namespace ZEVOSDK;
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/DetailInfo.h>
+#include <zevo/snmp/MIBObjList.h>
+#include <zevo/snmp/ObjectTable.h>
 #include "ProbeReplyFrames.h"
 #include "SNMPEngineFixture.h"
-#include "records/DetailInfo.h"
-#include "snmp/MIBObjList.h"
-#include "snmp/ObjectTable.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/SNMP.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/ZEVOOption.h>
 #include "ProbeInfoView.h"
 #include "SNMPTestAgent.h"
-#include "snmp/SNMP.h"
-#include "util/MessageLoop.h"
-#include "util/ZEVOOption.h"
 
 namespace zevotest {
 

@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/DetailInfo.h>
+#include <zevo/snmp/MIBObjList.h>
+#include <zevo/snmp/ObjectTable.h>
+#include <zevo/snmp/SNMP.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
+#include "LoopResults.h"
 #include "ProbeInfoView.h"
 #include "SnmpCardObjects.h"
 #include "SnmpdPeer.h"
-#include "LoopResults.h"
 #include "TestBytes.h"
 #include "UdpCardRecord.h"
-#include "records/DetailInfo.h"
-#include "snmp/MIBObjList.h"
-#include "snmp/ObjectTable.h"
-#include "snmp/SNMP.h"
-#include "util/MessageLoop.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 using snmptest::DetailOid;

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include <zevo/snmp/SNMP.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/ZEVOOption.h>
 #include "ProbeInfoView.h"
 #include "SNMPTestAgent.h"
 #include "TraceTestConfig.h"
-#include "snmp/SNMP.h"
-#include "util/MessageLoop.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -1,4 +1,4 @@
-#include "snmp/SNMPPack.h"
+#include <zevo/snmp/SNMPPack.h>
 
 #include <gtest/gtest.h>
 

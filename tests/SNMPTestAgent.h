@@ -25,13 +25,13 @@
 #include <string>
 #include <vector>
 
+#include <zevo/runtime/NetSub.h>
+#include <zevo/runtime/WinSockSuper.h>
+#include <zevo/snmp/SNMPPack.h>
+#include <zevo/util/ProtocolType.h>
 #include "DiscoveryTransport.h"
 #include "ScopedTransport.h"
 #include "TestBytes.h"
-#include "runtime/NetSub.h"
-#include "runtime/WinSockSuper.h"
-#include "snmp/SNMPPack.h"
-#include "util/ProtocolType.h"
 
 namespace zevotest {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/FieldPack.h>
+#include <zevo/snmp/SNMPPack.h>
 #include "TestBytes.h"
 #include "TraceCases.h"
-#include "runtime/Trace.h"
-#include "snmp/FieldPack.h"
-#include "snmp/SNMPPack.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

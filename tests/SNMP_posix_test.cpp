@@ -1,6 +1,6 @@
 // The SNMP engine against a recording transport and a test agent, with the
 // message loop's manual clock.
-#include "snmp/SNMP.h"
+#include <zevo/snmp/SNMP.h>
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/ObjectTable.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/ZEVOOption.h>
 #include "SNMPEngineFixture.h"
 #include "TestPlatform.h"
-#include "snmp/ObjectTable.h"
-#include "util/MessageLoop.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

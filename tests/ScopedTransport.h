@@ -28,9 +28,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "loader/NetSubLoader.h"
-#include "runtime/NetSub.h"
-#include "util/ZEVOOption.h"
+#include <zevo/loader/NetSubLoader.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZevoTest {
 

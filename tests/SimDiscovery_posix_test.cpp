@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
+#include <zevo/lanx/LANXProbe.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
 #include "ProbeInfoView.h"
-#include "lanx/LANXProbe.h"
 #include "sim/SimFleet.h"
 #include "sim/SimValue.h"
-#include "util/MessageLoop.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/lanx/LANXProbe.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
 #include "ProbeInfoView.h"
-#include "lanx/LANX.h"
-#include "lanx/LANXProbe.h"
-#include "records/DetailInfo.h"
 #include "sim/SimFleet.h"
 #include "sim/SimValue.h"
-#include "util/MessageLoop.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/SNMPPack.h>
 #include "TestBytes.h"
-#include "snmp/SNMPPack.h"
 
 namespace simsnmp {
 

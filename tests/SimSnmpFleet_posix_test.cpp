@@ -13,20 +13,20 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/DetailInfo.h>
+#include <zevo/snmp/ObjectTable.h>
+#include <zevo/snmp/SNMP.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
+#include "LoopResults.h"
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
 #include "SimTestClient.h"
 #include "SnmpdPeer.h"
-#include "LoopResults.h"
 #include "TestBytes.h"
 #include "UdpCardRecord.h"
-#include "records/DetailInfo.h"
 #include "sim/SimFleet.h"
-#include "snmp/ObjectTable.h"
-#include "snmp/SNMP.h"
-#include "util/MessageLoop.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 using zevotest::Bytes;

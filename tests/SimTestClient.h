@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "lanx/LANX.h"
+#include <zevo/lanx/LANX.h>
+#include <zevo/util/Base64.h>
+#include <zevo/util/CryptMode0.h>
 #include "sim/SimFleet.h"
-#include "util/Base64.h"
-#include "util/CryptMode0.h"
 
 namespace simtest {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/ObjectTable.h>
 #include "SnmpdPeer.h"
 #include "TestBytes.h"
-#include "snmp/ObjectTable.h"
 
 namespace snmptest {
 

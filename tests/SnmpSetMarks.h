@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/DetailParam.h>
 #include "SnmpCardObjects.h"
 #include "SnmpdPeer.h"
 #include "TestBytes.h"
-#include "records/DetailParam.h"
 
 namespace snmptest {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/SNMPPack.h>
 #include "SimTestClient.h"
 #include "SnmpCardObjects.h"
 #include "SnmpdPeer.h"
 #include "TestBytes.h"
-#include "snmp/SNMPPack.h"
 
 using namespace ZEVOSDK;
 using snmptest::DetailOid;

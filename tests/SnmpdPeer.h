@@ -44,8 +44,8 @@
 #include <thread>
 #include <vector>
 
+#include <zevo/ZevoTypes.h>
 #include "TestBytes.h"
-#include "ZevoTypes.h"
 
 namespace snmptest {
 

@@ -12,7 +12,7 @@
 #ifndef ZEVO_TESTS_TESTPLATFORM_H
 #define ZEVO_TESTS_TESTPLATFORM_H
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 #include <string>
 #include <vector>

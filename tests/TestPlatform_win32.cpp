@@ -1,4 +1,4 @@
-#include "ZevoTypes.h"  // <windows.h>
+#include <zevo/ZevoTypes.h>  // <windows.h>
 
 #include "TestPlatform.h"
 

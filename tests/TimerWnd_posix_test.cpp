@@ -1,4 +1,4 @@
-#include "runtime/TimerWnd.h"
+#include <zevo/runtime/TimerWnd.h>
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/runtime/Trace.h>
+#include <zevo/runtime/WindowTable.h>
+#include <zevo/util/MessageLoop.h>
 #include "TraceCases.h"
-#include "runtime/Trace.h"
-#include "runtime/WindowTable.h"
-#include "util/MessageLoop.h"
 
 using namespace ZEVOSDK;
 

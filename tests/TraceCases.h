@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <zevo/runtime/Trace.h>
 #include "TraceTestConfig.h"
-#include "runtime/Trace.h"
 
 namespace zevotest {
 

@@ -9,8 +9,8 @@
 #include <regex>
 #include <string>
 
+#include <zevo/runtime/Trace.h>
 #include "TraceTestConfig.h"
-#include "runtime/Trace.h"
 
 namespace zevotest {
 

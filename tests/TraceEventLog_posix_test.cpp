@@ -1,7 +1,7 @@
 // The event log on POSIX is syslog: the trace's entries leave the
 // application's own syslog identity as it was. The test's child process
 // gets a mount namespace of its own with a socket of its own at /dev/log.
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 #include "TraceTestConfig.h"
 

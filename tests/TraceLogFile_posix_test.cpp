@@ -1,7 +1,7 @@
 // The log file in a directory that others can write to: a planted link or
 // another user's file is never written through, and a new log is the
 // owner's alone.
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 #include "TraceTestConfig.h"
 

@@ -1,7 +1,7 @@
 // The registry file of the trace configuration: only a regular file of a
 // configuration's size is read, and nothing else holds up or exhausts the
 // process that reads it.
-#include "runtime/TraceRegistry.h"
+#include <zevo/runtime/TraceRegistry.h>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -5,7 +5,7 @@
 #ifndef ZEVO_TESTS_TRACETESTCONFIG_H
 #define ZEVO_TESTS_TRACETESTCONFIG_H
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The trace against a test registry of the process's own and a temporary log
 // file (tests/TraceTestConfig.h).
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 #include "TraceTestConfig.h"
 

@@ -1,5 +1,5 @@
 // The parts of the broadcast configuration that read the environment.
-#include "util/UDPBroadcastConfig.h"
+#include <zevo/util/UDPBroadcastConfig.h>
 
 #include <gtest/gtest.h>
 

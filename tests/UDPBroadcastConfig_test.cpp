@@ -1,4 +1,4 @@
-#include "util/UDPBroadcastConfig.h"
+#include <zevo/util/UDPBroadcastConfig.h>
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "util/IPv4Address.h"
+#include <zevo/util/IPv4Address.h>
 
 using namespace ZEVOSDK;
 

@@ -3,7 +3,7 @@
 // test runner also sets ZEVO_UDP_LOOPBACK_ONLY for the programs a test
 // starts. Whatever a test asks for, the transport sends nothing outside
 // 127.0.0.0/8 (tests that need more make a network namespace of their own).
-#include "util/UDPBroadcastConfig.h"
+#include <zevo/util/UDPBroadcastConfig.h>
 
 #include <gtest/gtest.h>
 

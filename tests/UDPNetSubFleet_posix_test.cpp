@@ -7,10 +7,10 @@
 #include <set>
 #include <string>
 
+#include <zevo/util/UDPBroadcastConfig.h>
 #include "UdpTestSupport.h"
 #include "sim/SimFleet.h"
 #include "transports/udp/UDPNetSub.h"
-#include "util/UDPBroadcastConfig.h"
 
 using namespace ZEVOSDK;
 using namespace ZevoTest;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/UDPBroadcastConfig.h>
 #include "UdpTestSupport.h"
-#include "util/MessageLoop.h"
-#include "util/UDPBroadcastConfig.h"
 
 using namespace ZEVOSDK;
 using namespace ZevoTest;

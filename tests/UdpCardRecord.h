@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include <zevo/util/ProtocolType.h>
 #include "ProbeInfoView.h"
 #include "transports/udp/UDPNodeAddress.h"
-#include "util/ProtocolType.h"
 
 namespace zevotest {
 

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/NetSub.h"
+#include <zevo/runtime/NetSub.h>
+#include <zevo/util/UDPBroadcastConfig.h>
 #include "transports/udp/UDPNetSub.h"
 #include "transports/udp/UDPNodeAddress.h"
-#include "util/UDPBroadcastConfig.h"
 
 namespace ZevoTest {
 

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/runtime/NetSub.h>
+#include <zevo/runtime/WinSockSuper.h>
+#include <zevo/util/MessageLoop.h>
 #include "UdpTestShared.h"
-#include "runtime/NetSub.h"
-#include "runtime/WinSockSuper.h"
-#include "util/MessageLoop.h"
 
 namespace ZevoTest {
 

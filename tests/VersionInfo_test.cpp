@@ -1,4 +1,4 @@
-#include "version/VersionInfo.h"
+#include <zevo/version/VersionInfo.h>
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/version/VersionInfoApplication.h>
+#include <zevo/version/VersionInfoPackage.h>
+#include <zevo/version/VersionInfoRoot.h>
 #include "VersionTreeText.h"
-#include "version/VersionInfoApplication.h"
-#include "version/VersionInfoPackage.h"
-#include "version/VersionInfoRoot.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "version/VersionInfoPackage.h"
-#include "version/VersionInfoRoot.h"
+#include <zevo/version/VersionInfoPackage.h>
+#include <zevo/version/VersionInfoRoot.h>
 
 namespace zevotest {
 

@@ -1,10 +1,10 @@
-#include "runtime/WinSockSuper.h"
+#include <zevo/runtime/WinSockSuper.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "runtime/WindowTable.h"
+#include <zevo/runtime/WindowTable.h>
 
 using namespace ZEVOSDK;
 

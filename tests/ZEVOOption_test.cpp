@@ -1,11 +1,11 @@
-#include "util/ZEVOOption.h"
+#include <zevo/util/ZEVOOption.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "util/ProtocolType.h"
+#include <zevo/util/ProtocolType.h>
 
 using namespace ZEVOSDK;
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/ObjectTable.h>
 #include "DetailExpectation.h"
 #include "SnmpCardObjects.h"
 #include "SnmpdCardFleet.h"
@@ -21,7 +22,6 @@
 #include "ToolRun.h"
 #include "sim/SimFleet.h"
 #include "sim/SimValue.h"
-#include "snmp/ObjectTable.h"
 
 using namespace ZEVOSDK;
 using zevotest::json;

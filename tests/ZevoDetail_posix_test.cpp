@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include <zevo/snmp/ObjectTable.h>
 #include "DetailExpectation.h"
 #include "SnmpAgentObjects.h"
 #include "ToolRun.h"
@@ -26,7 +27,6 @@
 #include "sim/SimClock.h"
 #include "sim/SimFleet.h"
 #include "sim/SimValue.h"
-#include "snmp/ObjectTable.h"
 
 using namespace ZEVOSDK;
 using zevotest::ExpectedDetail;

@@ -9,8 +9,8 @@
 #ifndef ZEVO_UTIL_BASE64_H
 #define ZEVO_UTIL_BASE64_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

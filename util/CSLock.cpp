@@ -1,4 +1,4 @@
-#include "util/CSLock.h"
+#include <zevo/util/CSLock.h>
 
 namespace ZEVOSDK {
 

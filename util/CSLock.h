@@ -5,7 +5,7 @@
 #ifndef ZEVO_UTIL_CSLOCK_H
 #define ZEVO_UTIL_CSLOCK_H
 
-#include "util/CriticalSectionWrap.h"
+#include <zevo/util/CriticalSectionWrap.h>
 
 namespace ZEVOSDK {
 

@@ -8,8 +8,8 @@
 #ifndef ZEVO_UTIL_CRITICALSECTIONWRAP_H
 #define ZEVO_UTIL_CRITICALSECTIONWRAP_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

@@ -1,4 +1,4 @@
-#include "util/CriticalSectionWrap.h"
+#include <zevo/util/CriticalSectionWrap.h>
 
 #include <new>
 

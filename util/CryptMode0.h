@@ -17,8 +17,8 @@
 #ifndef ZEVO_UTIL_CRYPTMODE0_H
 #define ZEVO_UTIL_CRYPTMODE0_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

@@ -10,8 +10,8 @@
 #ifndef ZEVO_UTIL_ENVIRONMENT_H
 #define ZEVO_UTIL_ENVIRONMENT_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

@@ -1,4 +1,4 @@
-#include "util/Environment.h"
+#include <zevo/util/Environment.h>
 
 #include <unistd.h>
 #include <cstdlib>

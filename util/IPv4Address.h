@@ -12,8 +12,8 @@
 
 #include <cstddef>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

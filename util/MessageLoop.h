@@ -43,7 +43,7 @@
 #include <functional>
 #include <memory>
 
-#include "ZevoExport.h"
+#include <zevo/ZevoExport.h>
 
 namespace ZEVOSDK {
 

@@ -1,4 +1,4 @@
-#include "util/ProtocolType.h"
+#include <zevo/util/ProtocolType.h>
 
 namespace ZEVOSDK {
 

@@ -16,8 +16,8 @@
 #ifndef ZEVO_UTIL_PROTOCOLTYPE_H
 #define ZEVO_UTIL_PROTOCOLTYPE_H
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

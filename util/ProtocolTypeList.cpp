@@ -1,4 +1,4 @@
-#include "util/ProtocolTypeList.h"
+#include <zevo/util/ProtocolTypeList.h>
 
 #include <new>
 

@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "util/ProtocolType.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/util/ProtocolType.h>
 
 namespace ZEVOSDK {
 

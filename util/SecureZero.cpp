@@ -1,4 +1,4 @@
-#include "util/SecureZero.h"
+#include <zevo/util/SecureZero.h>
 
 namespace ZEVOSDK {
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "ZevoExport.h"
+#include <zevo/ZevoExport.h>
 
 namespace ZEVOSDK {
 

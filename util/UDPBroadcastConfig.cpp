@@ -1,12 +1,12 @@
-#include "util/UDPBroadcastConfig.h"
+#include <zevo/util/UDPBroadcastConfig.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 
-#include "util/Environment.h"
-#include "util/IPv4Address.h"
+#include <zevo/util/Environment.h>
+#include <zevo/util/IPv4Address.h>
 
 namespace ZEVOSDK {
 

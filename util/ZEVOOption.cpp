@@ -1,10 +1,10 @@
-#include "util/ZEVOOption.h"
+#include <zevo/util/ZEVOOption.h>
 
 #include <cstring>
 #include <new>
 #include <stdexcept>
 
-#include "util/ProtocolType.h"
+#include <zevo/util/ProtocolType.h>
 
 namespace ZEVOSDK {
 

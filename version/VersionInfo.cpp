@@ -1,8 +1,8 @@
-#include "version/VersionInfo.h"
+#include <zevo/version/VersionInfo.h>
 
 #include <climits>
 
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

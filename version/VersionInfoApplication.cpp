@@ -1,6 +1,6 @@
-#include "version/VersionInfoApplication.h"
+#include <zevo/version/VersionInfoApplication.h>
 
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 namespace ZEVOSDK {
 

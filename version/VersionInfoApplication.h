@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "version/VersionInfo.h"
+#include <zevo/version/VersionInfo.h>
 
 namespace ZEVOSDK {
 

@@ -1,11 +1,11 @@
-#include "version/VersionInfoPackage.h"
+#include <zevo/version/VersionInfoPackage.h>
 
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "runtime/Trace.h"
-#include "version/VersionInfoApplication.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/version/VersionInfoApplication.h>
 
 namespace ZEVOSDK {
 

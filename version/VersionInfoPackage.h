@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "version/VersionInfo.h"
+#include <zevo/version/VersionInfo.h>
 
 namespace ZEVOSDK {
 

@@ -1,12 +1,12 @@
-#include "version/VersionInfoRoot.h"
+#include <zevo/version/VersionInfoRoot.h>
 
 #include <cerrno>
 #include <memory>
 #include <new>
 
-#include "runtime/Trace.h"
-#include "version/VersionInfoApplication.h"
-#include "version/VersionInfoPackage.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/version/VersionInfoApplication.h>
+#include <zevo/version/VersionInfoPackage.h>
 
 namespace ZEVOSDK {
 

@@ -12,7 +12,7 @@
 #ifndef ZEVO_VERSION_VERSIONINFOROOT_H
 #define ZEVO_VERSION_VERSIONINFOROOT_H
 
-#include "version/VersionInfo.h"
+#include <zevo/version/VersionInfo.h>
 
 namespace ZEVOSDK {
 

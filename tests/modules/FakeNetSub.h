@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/NetSub.h"
-#include "util/ProtocolType.h"
+#include <zevo/runtime/NetSub.h>
+#include <zevo/util/ProtocolType.h>
 
 namespace ZevoTest {
 

@@ -4,7 +4,7 @@
 // refuse.
 #include <type_traits>
 
-#include "loader/NetSubModule.h"
+#include <zevo/loader/NetSubModule.h>
 #include "tests/modules/FakeNetSub.h"
 
 #ifndef FAKE_NETSUB_MAJOR_VERSION

@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "loader/ModuleDirectory.h"
-#include "util/Environment.h"
+#include <zevo/loader/ModuleDirectory.h>
+#include <zevo/util/Environment.h>
 
 int main() {
   using ZEVOSDK::CEnvironment;

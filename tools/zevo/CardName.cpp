@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "util/IPv4Address.h"
+#include <zevo/util/IPv4Address.h>
 
 namespace zevotool {
 

@@ -17,8 +17,8 @@
 
 #include <string>
 
+#include <zevo/ZevoTypes.h>
 #include "CardSummary.h"
-#include "ZevoTypes.h"
 
 namespace zevotool {
 

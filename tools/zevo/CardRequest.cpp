@@ -1,9 +1,9 @@
 #include "CardRequest.h"
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/ProbeInfo.h>
 #include "ToolPlatform.h"
-#include "api/NetAPI.h"
-#include "records/DetailInfo.h"
-#include "records/ProbeInfo.h"
 
 namespace zevotool {
 

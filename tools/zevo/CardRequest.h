@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/ZevoResult.h>
 #include "CardName.h"
 #include "Discovery.h"
 #include "ToolOptions.h"
-#include "ZevoResult.h"
 
 namespace ZEVOSDK {
 class CDetailInfo;

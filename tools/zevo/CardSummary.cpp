@@ -4,14 +4,14 @@
 #include <cstring>
 #include <new>
 
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/NIF.h>
+#include <zevo/records/PacketList.h>
+#include <zevo/records/Parameter.h>
+#include <zevo/util/IPv4Address.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/version/VersionInfoRoot.h>
 #include "TextSafe.h"
-#include "records/DetailInfo.h"
-#include "records/NIF.h"
-#include "records/PacketList.h"
-#include "records/Parameter.h"
-#include "util/IPv4Address.h"
-#include "util/ProtocolType.h"
-#include "version/VersionInfoRoot.h"
 
 namespace zevotool {
 

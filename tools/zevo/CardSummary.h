@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 class CNIF;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/util/ProtocolType.h>
 #include "ProgressBar.h"
 #include "ToolPlatform.h"
-#include "api/NetAPI.h"
-#include "records/ProbeInfo.h"
-#include "util/ProtocolType.h"
 
 namespace zevotool {
 

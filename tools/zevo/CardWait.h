@@ -23,10 +23,10 @@
 #include <ostream>
 #include <string>
 
+#include <zevo/ZevoResult.h>
 #include "CardSummary.h"
 #include "Discovery.h"
 #include "ToolOptions.h"
-#include "ZevoResult.h"
 
 namespace ZEVOSDK {
 class CProbeInfo;

@@ -2,11 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <zevo/util/IPv4Address.h>
+#include <zevo/util/UDPBroadcastConfig.h>
 #include "DetailCommand.h"
 #include "ProbeCommand.h"
 #include "SimProcess.h"
-#include "util/IPv4Address.h"
-#include "util/UDPBroadcastConfig.h"
 
 namespace zevotool {
 

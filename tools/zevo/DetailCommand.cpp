@@ -2,11 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/ProbeInfo.h>
 #include "CardRequest.h"
 #include "DetailJson.h"
-#include "api/NetAPI.h"
-#include "records/DetailInfo.h"
-#include "records/ProbeInfo.h"
 
 namespace zevotool {
 

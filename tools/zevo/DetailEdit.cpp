@@ -6,8 +6,8 @@
 #include <cstring>
 #include <set>
 
+#include <zevo/util/IPv4Address.h>
 #include "DetailJson.h"
-#include "util/IPv4Address.h"
 
 namespace zevotool {
 

@@ -55,8 +55,8 @@
 #include <string>
 #include <vector>
 
+#include <zevo/records/DetailParam.h>
 #include "DetailFields.h"
-#include "records/DetailParam.h"
 
 namespace zevotool {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "records/DetailParam.h"
+#include <zevo/records/DetailParam.h>
 
 namespace zevotool {
 

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace zevotool {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include <zevo/lanx/LANXProbe.h>
+#include <zevo/records/ProbeInfo.h>
 #include "ToolPlatform.h"
-#include "lanx/LANXProbe.h"
-#include "records/ProbeInfo.h"
 
 namespace zevotool {
 

@@ -27,10 +27,10 @@
 #include <ostream>
 #include <string>
 
+#include <zevo/ZevoResult.h>
+#include <zevo/api/NetAPI.h>
+#include <zevo/util/ZEVOOption.h>
 #include "ToolOptions.h"
-#include "ZevoResult.h"
-#include "api/NetAPI.h"
-#include "util/ZEVOOption.h"
 
 namespace zevotool {
 

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/ProbeInfo.h>
 #include "CardRequest.h"
 #include "CardSummary.h"
 #include "Passwords.h"
 #include "ProgressBar.h"
 #include "ToolPlatform.h"
-#include "api/NetAPI.h"
-#include "lanx/LANX.h"
-#include "records/ProbeInfo.h"
 
 namespace zevotool {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <zevo/util/Environment.h>
 #include "ToolPlatform.h"
-#include "util/Environment.h"
 
 namespace zevotool {
 

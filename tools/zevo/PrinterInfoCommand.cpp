@@ -5,12 +5,12 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/PrinterInfo.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/util/IPv4Address.h>
 #include "CardRequest.h"
 #include "TextSafe.h"
-#include "api/NetAPI.h"
-#include "records/PrinterInfo.h"
-#include "records/ProbeInfo.h"
-#include "util/IPv4Address.h"
 
 namespace zevotool {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/NIF.h>
+#include <zevo/records/ProbeInfo.h>
 #include "Discovery.h"
-#include "api/NetAPI.h"
-#include "records/NIF.h"
-#include "records/ProbeInfo.h"
 
 namespace zevotool {
 

@@ -18,10 +18,10 @@
 #include <ostream>
 #include <vector>
 
+#include <zevo/ZevoResult.h>
+#include <zevo/records/NIFList.h>
 #include "CardSummary.h"
 #include "ToolOptions.h"
-#include "ZevoResult.h"
-#include "records/NIFList.h"
 
 namespace zevotool {
 

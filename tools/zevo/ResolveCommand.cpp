@@ -5,13 +5,13 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/AddrInfo.h>
+#include <zevo/util/IPv4Address.h>
 #include "CardName.h"
 #include "Discovery.h"
 #include "TextSafe.h"
 #include "ToolPlatform.h"
-#include "api/NetAPI.h"
-#include "records/AddrInfo.h"
-#include "util/IPv4Address.h"
 
 namespace zevotool {
 

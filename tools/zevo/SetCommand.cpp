@@ -6,6 +6,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/DetailInfo.h>
 #include "CardRequest.h"
 #include "CardSummary.h"
 #include "CardWait.h"
@@ -13,8 +15,6 @@
 #include "Passwords.h"
 #include "ProgressBar.h"
 #include "ToolPlatform.h"
-#include "api/NetAPI.h"
-#include "records/DetailInfo.h"
 
 namespace zevotool {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include <zevo/util/Environment.h>
+#include <zevo/util/IPv4Address.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
 #include "ToolPlatform.h"
-#include "util/Environment.h"
-#include "util/IPv4Address.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 namespace zevotool {
 

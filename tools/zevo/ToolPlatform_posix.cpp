@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "util/MessageLoop.h"
+#include <zevo/util/MessageLoop.h>
 
 namespace zevotool {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace zevotool {
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <new>
 
+#include <zevo/records/NIFList.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/version/VersionInfoPackage.h>
+#include <zevo/version/VersionInfoRoot.h>
 #include "CardRequest.h"
 #include "TextSafe.h"
-#include "records/NIFList.h"
-#include "records/ProbeInfo.h"
-#include "version/VersionInfoPackage.h"
-#include "version/VersionInfoRoot.h"
 
 namespace zevotool {
 

@@ -2,11 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/util/IPv4Address.h>
 #include "CardName.h"
 #include "CardRequest.h"
 #include "CardWait.h"
-#include "records/ProbeInfo.h"
-#include "util/IPv4Address.h"
 
 #include <memory>
 #include <sstream>

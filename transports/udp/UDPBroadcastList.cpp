@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "util/IPv4Address.h"
+#include <zevo/util/IPv4Address.h>
 
 namespace ZEVOSDK {
 

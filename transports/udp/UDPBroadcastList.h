@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "ZevoTypes.h"
-#include "util/UDPBroadcastConfig.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/util/UDPBroadcastConfig.h>
 
 namespace ZEVOSDK {
 

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include <zevo/util/IPv4Address.h>
 #include "transports/udp/UDPBroadcastList.h"
-#include "util/IPv4Address.h"
 
 namespace ZEVOSDK {
 

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "runtime/Trace.h"
-#include "runtime/WinSockSuper.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/runtime/WinSockSuper.h>
+#include <zevo/util/IPv4Address.h>
+#include <zevo/util/UDPBroadcastConfig.h>
 #include "transports/udp/UDPNodeAddress.h"
-#include "util/IPv4Address.h"
-#include "util/UDPBroadcastConfig.h"
 
 namespace ZEVOSDK {
 

@@ -39,11 +39,11 @@
 #include <string>
 #include <vector>
 
-#include "ZevoTypes.h"
-#include "runtime/NetSub.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/util/ProtocolType.h>
 #include "transports/udp/UDPBroadcastList.h"
 #include "transports/udp/UDPSocket.h"
-#include "util/ProtocolType.h"
 
 namespace ZEVOSDK {
 

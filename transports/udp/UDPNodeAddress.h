@@ -15,8 +15,8 @@
 #ifndef ZEVO_TRANSPORTS_UDP_UDPNODEADDRESS_H
 #define ZEVO_TRANSPORTS_UDP_UDPNODEADDRESS_H
 
-#include "ZevoTypes.h"
-#include "runtime/NetSub.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/runtime/NetSub.h>
 
 namespace ZEVOSDK {
 

@@ -23,7 +23,7 @@
 
 #include <functional>
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

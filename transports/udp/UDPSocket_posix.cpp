@@ -6,8 +6,8 @@
 
 #include <cstring>
 
+#include <zevo/util/MessageLoop.h>
 #include "transports/udp/UDPSocket.h"
-#include "util/MessageLoop.h"
 
 namespace ZEVOSDK {
 

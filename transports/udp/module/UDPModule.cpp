@@ -5,9 +5,9 @@
 #include <new>
 #include <type_traits>
 
-#include "loader/NetSubModule.h"
+#include <zevo/loader/NetSubModule.h>
+#include <zevo/util/ProtocolType.h>
 #include "transports/udp/UDPNetSub.h"
-#include "util/ProtocolType.h"
 
 NETSUB_MODULE_EXPORT unsigned char ZevoNetSubInterfaceVersion(void) {
   return ZEVOSDK::NETSUB_INTERFACE_MAJOR_VERSION;
