@@ -48,13 +48,13 @@
 #include <cstdint>
 #include <list>
 
-#include "ZevoExport.h"
-#include "ZevoResult.h"
-#include "ZevoTypes.h"
-#include "api/ProbeWaitList.h"
-#include "lanx/LANXProbe.h"
-#include "runtime/InstanceCntList.h"
-#include "util/CriticalSectionWrap.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoResult.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/api/ProbeWaitList.h>
+#include <zevo/lanx/LANXProbe.h>
+#include <zevo/runtime/InstanceCntList.h>
+#include <zevo/util/CriticalSectionWrap.h>
 
 namespace ZEVOSDK {
 

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <list>
 
-#include "ZevoTypes.h"
-#include "lanx/LANX.h"
-#include "snmp/SNMP.h"
+#include <zevo/ZevoTypes.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/snmp/SNMP.h>
 
 namespace ZEVOSDK {
 

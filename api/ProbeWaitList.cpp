@@ -1,13 +1,13 @@
 // CProbeWaitList: the waiting records of the list pass, one queue per
 // protocol type and limit, each in the order found.
-#include "api/ProbeWaitList.h"
+#include <zevo/api/ProbeWaitList.h>
 
 #include <new>
 
-#include "api/ProbeControlInfo.h"
-#include "records/ProbeInfo.h"
-#include "runtime/InstanceCntList.h"
-#include "util/ProtocolType.h"
+#include <zevo/api/ProbeControlInfo.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/runtime/InstanceCntList.h>
+#include <zevo/util/ProtocolType.h>
 
 namespace ZEVOSDK {
 

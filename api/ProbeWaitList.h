@@ -22,7 +22,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

@@ -30,16 +30,16 @@
 #include <string>
 #include <vector>
 
-#include "api/NetAPI.h"
-#include "records/NIFList.h"
-#include "records/ProbeInfo.h"
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/NIFList.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
 #include "sim/SimCard.h"
 #include "sim/SimFleet.h"
 #include "sim/SimFleetConfig.h"
-#include "util/MessageLoop.h"
-#include "util/ProtocolType.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 #ifndef ZEVO_BENCH_MODULE_DIR
 #error ZEVO_BENCH_MODULE_DIR names the directory of netsub_udp

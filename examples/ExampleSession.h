@@ -14,11 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "api/NetAPI.h"
-#include "records/DetailInfo.h"
-#include "records/ProbeInfo.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
+#include <zevo/zevo.h>
 
 namespace example {
 

@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "ExampleSession.h"
-#include "util/MessageLoop.h"
 
 int main(int argc, char** argv) {
   const char* pszList = example::BroadcastList(argc, argv);

@@ -11,7 +11,6 @@
 #include <cstdio>
 
 #include "ExampleSession.h"
-#include "util/MessageLoop.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 #include "sim/SimHostile.h"
 
 namespace ZEVOSDK {

@@ -41,7 +41,7 @@
 #include <string>
 #include <vector>
 
-#include "ZevoTypes.h"
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

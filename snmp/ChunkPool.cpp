@@ -1,4 +1,4 @@
-#include "snmp/ChunkPool.h"
+#include <zevo/snmp/ChunkPool.h>
 
 #include <new>
 

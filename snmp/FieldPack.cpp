@@ -1,4 +1,4 @@
-#include "snmp/FieldPack.h"
+#include <zevo/snmp/FieldPack.h>
 
 #include <climits>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "runtime/Trace.h"
-#include "snmp/ChunkPool.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/ChunkPool.h>
 
 namespace ZEVOSDK {
 

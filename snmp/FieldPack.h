@@ -47,9 +47,9 @@
 #include <new>
 #include <vector>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
-#include "snmp/SharedBytes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
+#include <zevo/snmp/SharedBytes.h>
 
 namespace ZEVOSDK {
 

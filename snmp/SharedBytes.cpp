@@ -1,10 +1,10 @@
-#include "snmp/SharedBytes.h"
+#include <zevo/snmp/SharedBytes.h>
 
 #include <cstring>
 #include <new>
 
-#include "runtime/Trace.h"
-#include "snmp/ChunkPool.h"
+#include <zevo/runtime/Trace.h>
+#include <zevo/snmp/ChunkPool.h>
 
 namespace ZEVOSDK {
 

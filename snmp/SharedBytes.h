@@ -14,8 +14,8 @@
 #include <atomic>
 #include <cstddef>
 
-#include "ZevoExport.h"
-#include "ZevoTypes.h"
+#include <zevo/ZevoExport.h>
+#include <zevo/ZevoTypes.h>
 
 namespace ZEVOSDK {
 

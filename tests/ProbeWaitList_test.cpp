@@ -1,4 +1,4 @@
-#include "api/ProbeWaitList.h"
+#include <zevo/api/ProbeWaitList.h>
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <zevo/api/ProbeControlInfo.h>
+#include <zevo/runtime/InstanceCntList.h>
+#include <zevo/util/ProtocolType.h>
 #include "ProbeInfoView.h"
-#include "api/ProbeControlInfo.h"
-#include "runtime/InstanceCntList.h"
-#include "util/ProtocolType.h"
 
 using namespace ZEVOSDK;
 

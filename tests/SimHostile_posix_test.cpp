@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/snmp/SNMPPack.h>
 #include "SimSnmpClient.h"
 #include "SimTestClient.h"
-#include "lanx/LANX.h"
 #include "sim/SimCard.h"
 #include "sim/SimFleetConfig.h"
-#include "snmp/SNMPPack.h"
 
 using namespace ZEVOSDK;
 using namespace simtest;

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <zevo/snmp/ObjectTable.h>
 #include "DetailExpectation.h"
 #include "sim/SimBer.h"
 #include "sim/SimCard.h"
-#include "snmp/ObjectTable.h"
 
 namespace zevotest {
 

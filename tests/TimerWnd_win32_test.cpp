@@ -1,7 +1,7 @@
 // CTimerWnd on Windows: a real hidden window of a class of its own, and
 // Win32 timers on it, delivered through the thread's message queue as an
 // application's message loop delivers them.
-#include "runtime/TimerWnd.h"
+#include <zevo/runtime/TimerWnd.h>
 
 #include <gtest/gtest.h>
 

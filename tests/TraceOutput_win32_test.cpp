@@ -6,7 +6,7 @@
 // ReportEvent keeps nothing), so the event log is tested for what the
 // library does around it: the registry entry of its source, and the other
 // outputs going on unharmed.
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 #include "TraceTestConfig.h"
 

@@ -1,7 +1,7 @@
 // The trace's debugger output, which is standard error on POSIX
 // (OutputDebugStringA on Windows, read by a debug monitor in
 // TraceOutput_win32_test.cpp).
-#include "runtime/Trace.h"
+#include <zevo/runtime/Trace.h>
 
 #include "TraceTestConfig.h"
 

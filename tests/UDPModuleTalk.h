@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <string>
 
-#include "loader/NetSubLoader.h"
-#include "runtime/NetSub.h"
-#include "util/ProtocolType.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
+#include <zevo/loader/NetSubLoader.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
 
 namespace ZevoTest {
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
+#include <zevo/loader/NetSubLoader.h>
+#include <zevo/runtime/NetSub.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
 #include "UDPModuleTalk.h"
 #include "UdpTestSupport.h"
-#include "loader/NetSubLoader.h"
-#include "runtime/NetSub.h"
-#include "util/ProtocolType.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 using namespace ZevoTest;

@@ -13,11 +13,11 @@
 
 #include <string>
 
+#include <zevo/loader/NetSubLoader.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/ZEVOOption.h>
 #include "UDPModuleTalk.h"
 #include "WinsockTestPeer.h"
-#include "loader/NetSubLoader.h"
-#include "util/ProtocolType.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 using ZevoTest::kCardAddress;

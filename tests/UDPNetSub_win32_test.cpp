@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include <zevo/runtime/WinSockSuper.h>
+#include <zevo/util/UDPBroadcastConfig.h>
 #include "UdpTestShared.h"
 #include "WinsockTestPeer.h"
-#include "runtime/WinSockSuper.h"
 #include "transports/udp/UDPNetSub.h"
-#include "util/UDPBroadcastConfig.h"
 
 using namespace ZEVOSDK;
 using ZevoTest::kCardAddress;

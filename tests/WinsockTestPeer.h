@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <zevo/runtime/WinSockSuper.h>
 #include "UdpTestShared.h"
-#include "runtime/WinSockSuper.h"
 
 namespace ZevoTest {
 
