@@ -24,17 +24,21 @@ if ! grep -q 'libc6' <<<"$depends"; then
 fi
 
 dpkg-deb -x "$deb" "$root"
+# find_one NAME [PATH_PATTERN]: the one file of that name (under a path
+# matching the pattern, when given).
 find_one() {
   local found
-  found=$(find "$root" -name "$1" \( -type f -o -type l \) | head -1)
+  found=$(find "$root" -name "$1" -path "${2:-*}" \( -type f -o -type l \) | head -1)
   if [ -z "$found" ]; then
     echo "deb check: the package holds no $1" >&2
     exit 1
   fi
   echo "$found"
 }
-zevo=$(find_one zevo)
-find_one zevo-sim >/dev/null
+zevo=$(find_one zevo '*/bin/zevo')
+find_one zevo-sim '*/bin/zevo-sim' >/dev/null
+find_one zevo.1 >/dev/null
+find_one zevo '*/bash-completion/completions/zevo' >/dev/null
 find_one zevo.h >/dev/null
 find_one ZevoApiConfig.cmake >/dev/null
 find_one zevo_api.pc >/dev/null
