@@ -257,7 +257,12 @@ class NetAPISoakTest : public ::testing::Test {
       }
       return;
     }
-    ASSERT_EQ(m_eStage, kRebootPolling) << "a probe callback outside discovery and polling";
+    if (m_eStage != kRebootPolling) {
+      ADD_FAILURE() << "a probe callback outside discovery and polling: "
+                    << CNetAPI::GetResultString(result) << " " << mac;
+      if (result == ZEVO_RESULT_DONE) delete pCard;
+      return;
+    }
     // A card that answered (its record passes to the application), the
     // time-out (with the polling's copy), or a failed list retrieval of an
     // answering card (no record: counted against the stage).
