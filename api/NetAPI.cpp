@@ -168,6 +168,7 @@ ZEVO_RESULT CNetAPI::Probe(ZEVO_PROBE_CALLBACK pfnCallback, LONG_PTR lParam, DWO
   m_lProbeParam = lParam;
   RemoveAllProbeControlInfo();
   RemoveAllPollingControlInfo();
+  m_setProbeFound.clear();
   m_fProbeStopped = FALSE;
   m_dwProbeType = dwProbeType;
   ZEVO_TRACE("CNetAPI::Probe\tCLANX::Probe m_dwProbeType=%08X\n",
@@ -219,6 +220,24 @@ void CNetAPI::OnProbe(ZEVO_RESULT /*result*/, CProbeInfo* pProbeInfo) {
   ZEVO_TRACE("CNetAPI::OnProbe\t%s\n", pProbeInfo->GetMACAddress());
   if (m_fProbeStopped) {
     delete pProbeInfo;
+    return;
+  }
+  // The card's protocol type and MAC address octets.
+  std::string strKey;
+  try {
+    const DWORD dwType = pProbeInfo->GetProtocolType()->GetProtocolType();
+    strKey.assign(reinterpret_cast<const char*>(&dwType), sizeof(dwType));
+    strKey.append(reinterpret_cast<const char*>(pProbeInfo->GetMACAddressOctet()),
+                  MAC_ADDRESS_OCTETS);
+    if (!m_setProbeFound.insert(strKey).second) {
+      ZEVO_TRACE("CNetAPI::OnProbe\talready found %s\n", pProbeInfo->GetMACAddress());
+      delete pProbeInfo;
+      return;
+    }
+  } catch (...) {
+    ZEVO_TRACE("NEW\texception\n");
+    delete pProbeInfo;
+    StopProbe(ZEVO_RESULT_RESOURCE_ERROR);
     return;
   }
   if (!AddProbeControlInfo(pProbeInfo)) {

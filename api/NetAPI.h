@@ -19,7 +19,10 @@
 // a UDP card addressed by unicast whose retrieval times out is retried once
 // by broadcast. Then the probe callback is called once for the card: with
 // ZEVO_RESULT_DONE and its CProbeInfo, which passes to the application (it
-// deletes it), or with an error code and a null pointer.
+// deletes it), or with an error code and a null pointer. Each card is
+// reported once per discovery: an answer with the MAC address of a card the
+// discovery already found on the same protocol (a duplicated reply, or the
+// answer to both the broadcast and a probe network) is dropped.
 //
 // Details of one card. GetDetail reads every setting of a card the
 // application found into a new CDetailInfo (LANX, then SNMP when the card
@@ -47,6 +50,8 @@
 
 #include <cstdint>
 #include <list>
+#include <set>
+#include <string>
 
 #include <zevo/ZevoExport.h>
 #include <zevo/ZevoResult.h>
@@ -354,6 +359,7 @@ class ZEVOAPI_EXPORT CNetAPI {
   ZEVO_PROBE_CALLBACK m_pfnProbeCallback;
   std::list<_PROBE_CONTROL_INFO*> m_listProbe;      // owned records, in the order found
   CProbeWaitList m_waitingProbe;                    // those of m_listProbe waiting to start
+  std::set<std::string> m_setProbeFound;  // protocol and MAC of every card the discovery found
   std::list<_NIF_CONTROL_INFO*> m_listNif;          // owned records of the per-card requests
   std::list<_AUTH_CONTROL_INFO*> m_listAuth;        // owned records of password checks
   std::list<_POLLING_CONTROL_INFO*> m_listPolling;  // owned records of reboot pollings

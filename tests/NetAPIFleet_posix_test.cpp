@@ -120,7 +120,7 @@ class NetAPIFleetTest : public ::testing::Test {
   std::unique_ptr<CSimFleet> m_pFleet;
   std::vector<SIM_CARD_DESC> m_cards;
   std::map<std::string, size_t> m_index;  // MAC text -> card index
-  CNetAPI m_api;                            // destroyed before the fleet
+  CNetAPI m_api;                          // destroyed before the fleet
   std::vector<Outcome> m_outcomes;
   size_t m_nQuitAt = 0;
 };
@@ -189,4 +189,35 @@ TEST_F(NetAPIFleetTest, APOSPrintersCardIsNeverReported) {
     ASSERT_NE(o.pCard, nullptr);
     EXPECT_NE(o.pCard->GetMACAddress(), pos);
   }
+}
+
+// A card that answers a discovery more than once is reported once: half the
+// cards send every reply twice, and every card also gets the request sent to
+// the probe network (the fleet's own) besides the broadcast.
+TEST_F(NetAPIFleetTest, ACardThatAnswersADiscoveryMoreThanOnceIsReportedOnce) {
+  SIM_FLEET_CONFIG cfg;
+  CSimFleetConfig::AddVaried(&cfg, 8);
+  for (size_t i = 0; i < cfg.cards.size(); ++i) {
+    cfg.cards[i].dwSupportDevice &= ~0x4u;
+    cfg.cards[i].faults.fDuplicate = i % 2 == 0;
+  }
+  m_option.SetUseUDPProbeNet(TRUE);
+  StartFleet(cfg);
+  BYTE bNet[4];
+  ASSERT_TRUE(CIPv4Address::Parse(m_pFleet->BroadcastAddress().c_str(), bNet));
+  ASSERT_TRUE(m_option.AddUDPProbeNetPrefix(bNet, 24));
+
+  m_nQuitAt = SIZE_MAX;
+  ASSERT_EQ(m_api.Probe(OnProbe, reinterpret_cast<LONG_PTR>(this), 3), ZEVO_RESULT_START);
+  CMessageLoop& loop = CMessageLoop::Instance();
+  loop.RunFor(1000);
+  for (int n = 0; n < 600 && m_api.GetPendingProbeCount() > 0; ++n) loop.RunFor(100);
+  loop.RunFor(500);
+  std::map<std::string, int> seen;
+  for (Outcome& o : m_outcomes) {
+    EXPECT_EQ(o.result, ZEVO_RESULT_DONE);
+    if (o.pCard != nullptr) ++seen[o.pCard->GetMACAddress()];
+  }
+  EXPECT_EQ(seen.size(), cfg.cards.size());
+  for (const auto& kv : seen) EXPECT_EQ(kv.second, 1) << kv.first;
 }

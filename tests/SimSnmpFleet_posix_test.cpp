@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,8 +30,8 @@
 
 using namespace ZEVOSDK;
 using zevotest::Bytes;
-using zevotest::OnLoopResult;
 using zevotest::LoopResults;
+using zevotest::OnLoopResult;
 using zevotest::Text;
 using zevotest::ToHex;
 
@@ -320,13 +320,13 @@ TEST_F(SimSnmpEngineTest, SetConversationWritesTheCard) {
   d.Information.Basic.Location.IsSetup = TRUE;
   std::strcpy(d.Information.Basic.Location.cSysLocation, "Lab 4");
   LoopResults().clear();
-  const int64_t before = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+  // The computer's time as the engine takes it (std::time). Linux serves
+  // std::time from the coarse clock, which turns to the next second a few
+  // milliseconds after the precise clock of std::chrono::system_clock: a
+  // bound read from that one may lie a second after the time written.
+  const int64_t before = static_cast<int64_t>(std::time(nullptr));
   ASSERT_EQ(ZEVO_RESULT_DONE, Run(m_snmp.SetDetail(OnLoopResult, 2, &detail)));
-  const int64_t after = std::chrono::duration_cast<std::chrono::seconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
+  const int64_t after = static_cast<int64_t>(std::time(nullptr));
 
   const struct {
     std::string oid;
