@@ -22,17 +22,17 @@
 #include <string>
 #include <vector>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/records/AddrInfo.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/PrinterInfo.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
 #include "ProbeInfoView.h"
 #include "UdpCardRecord.h"
-#include "api/NetAPI.h"
-#include "records/AddrInfo.h"
-#include "records/DetailInfo.h"
-#include "records/PrinterInfo.h"
 #include "sim/SimFleet.h"
 #include "sim/SimValue.h"
-#include "util/MessageLoop.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 using namespace ZEVOSDK;
 
