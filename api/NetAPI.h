@@ -133,7 +133,9 @@ class ZEVOAPI_EXPORT CNetAPI {
   // information fetched and arrives through the probe callback (of Probe or
   // SetProbeCallbackInfo) like a discovered one; when the time is up the
   // probe callback gets ZEVO_RESULT_TIMEOUT with the copy, valid during the
-  // callback only. ZEVO_RESULT_NOT_INIT when no probe callback is set.
+  // callback only; a poll that cannot be sent ends the polling the same way
+  // with its result (ZEVO_RESULT_RESOURCE_ERROR, ZEVO_RESULT_FAILED).
+  // ZEVO_RESULT_NOT_INIT when no probe callback is set.
   ZEVO_RESULT RebootPolling(CProbeInfo* pProbeInfo, unsigned long dwWaitSeconds);
   // Ends the reboot polling of pProbeInfo's card (by MAC address) and any
   // list retrieval of it that the polling started; no callback follows.
@@ -326,6 +328,7 @@ class ZEVOAPI_EXPORT CNetAPI {
   // Reboot polling (api/NetAPIPolling.cpp).
   static void CALLBACK OnTimer(HWND hWnd, UINT uMsg, UINT_PTR idEvent, DWORD dwTime);
   void OnPollingTimer(_POLLING_CONTROL_INFO* pCtrl);
+  void EndPolling(_POLLING_CONTROL_INFO* pCtrl, ZEVO_RESULT result);
   static void __stdcall PollingCallback(ZEVO_RESULT result, LONG_PTR lParam, _NODEADDR* pFrom,
                                         BYTE* pFrame, int nLength);
   void OnPolling(ZEVO_RESULT result, _NODEADDR* pFrom, BYTE* pFrame, int nLength);
@@ -357,13 +360,13 @@ class ZEVOAPI_EXPORT CNetAPI {
   char* m_pszConfigName;
   CInstanceCntList m_instanceCount;
   ZEVO_PROBE_CALLBACK m_pfnProbeCallback;
-  std::list<_PROBE_CONTROL_INFO*> m_listProbe;      // owned records, in the order found
-  CProbeWaitList m_waitingProbe;                    // those of m_listProbe waiting to start
-  std::set<std::string> m_setProbeFound;  // protocol and MAC of every card the discovery found
-  std::list<_NIF_CONTROL_INFO*> m_listNif;          // owned records of the per-card requests
-  std::list<_AUTH_CONTROL_INFO*> m_listAuth;        // owned records of password checks
-  std::list<_POLLING_CONTROL_INFO*> m_listPolling;  // owned records of reboot pollings
-  std::list<_PRINTERINFO_CONTROL_INFO*> m_listPrinterInfo;          // owned
+  std::list<_PROBE_CONTROL_INFO*> m_listProbe;  // owned records, in the order found
+  CProbeWaitList m_waitingProbe;                // those of m_listProbe waiting to start
+  std::set<std::string> m_setProbeFound;      // protocol and MAC of every card the discovery found
+  std::list<_NIF_CONTROL_INFO*> m_listNif;    // owned records of the per-card requests
+  std::list<_AUTH_CONTROL_INFO*> m_listAuth;  // owned records of password checks
+  std::list<_POLLING_CONTROL_INFO*> m_listPolling;          // owned records of reboot pollings
+  std::list<_PRINTERINFO_CONTROL_INFO*> m_listPrinterInfo;  // owned
   std::list<_CHECKUDPUNICAST_CONTROL_INFO*> m_listCheckUDPUnicast;  // owned
   std::list<_GETADDR_CONTROL_INFO*> m_listGetAddr;  // owned records of address requests
   CCriticalSectionWrap m_csGetAddr;                 // guards m_listGetAddr and every ACIList

@@ -134,6 +134,18 @@ void CALLBACK CNetAPI::OnTimer(HWND /*hWnd*/, UINT /*uMsg*/, UINT_PTR idEvent, D
   pCtrl->pNetAPI->OnPollingTimer(pCtrl);
 }
 
+// Ends a polling that did not find its card: the probe callback gets the
+// result with the card's copy, then the record goes. Every polling that
+// started ends once, in this callback or in the card's own.
+void CNetAPI::EndPolling(_POLLING_CONTROL_INFO* pCtrl, ZEVO_RESULT result) {
+  m_listPolling.remove(pCtrl);
+  pCtrl->timerWnd.Destroy();
+  if (m_pfnProbeCallback != nullptr) {
+    m_pfnProbeCallback(result, m_lProbeParam, pCtrl->pProbeInfo);
+  }
+  RemovePollingControlInfo(pCtrl);
+}
+
 void CNetAPI::OnPollingTimer(_POLLING_CONTROL_INFO* pCtrl) {
   CProbeInfo* pCard = pCtrl->pProbeInfo;
   if (pCard->GetProtocolType()->IsDirect() && pCard->m_pNetSub != nullptr) {
@@ -144,19 +156,14 @@ void CNetAPI::OnPollingTimer(_POLLING_CONTROL_INFO* pCtrl) {
   const int64_t nElapsedMs = static_cast<int64_t>(now - pCtrl->tStartMs);
   if (nElapsedMs > static_cast<int64_t>(pCtrl->dwWaitSeconds) * 1000) {
     ZEVO_TRACE("CNetAPI::OnTimer\tover %d sec, stop polling\n", (int)pCtrl->dwWaitSeconds);
-    m_listPolling.remove(pCtrl);
-    pCtrl->timerWnd.Destroy();
-    if (m_pfnProbeCallback != nullptr) {
-      m_pfnProbeCallback(ZEVO_RESULT_TIMEOUT, m_lProbeParam, pCard);
-    }
-    RemovePollingControlInfo(pCtrl);
+    EndPolling(pCtrl, ZEVO_RESULT_TIMEOUT);
     return;
   }
   const int nInterval = PollingInterval(pCard->GetProtocolType(), nElapsedMs / 1000);
   if (pCtrl->timerWnd.SetTimer(TimerID(pCtrl), static_cast<UINT>(nInterval * 1000), OnTimer) !=
       TimerID(pCtrl)) {
     ZEVO_TRACE("CNetAPI::OnTimer\tcan't start timer\n");
-    RemovePollingControlInfo(pCtrl);
+    EndPolling(pCtrl, ZEVO_RESULT_RESOURCE_ERROR);
     return;
   }
   ZEVO_TRACE("CNetAPI::OnTimer\tstart timer, interval %d sec\n", nInterval);
@@ -164,7 +171,7 @@ void CNetAPI::OnPollingTimer(_POLLING_CONTROL_INFO* pCtrl) {
       m_probe.Polling(PollingCallback, reinterpret_cast<LONG_PTR>(this), pCard);
   if (result != ZEVO_RESULT_START) {
     ZEVO_TRACE("CNetAPI::OnTimer\tLANX reset polling done\n");
-    RemovePollingControlInfo(pCtrl);
+    EndPolling(pCtrl, result);
     return;
   }
   ZEVO_TRACE("CNetAPI::OnTimer\tCLANX::Polling result [%s]\n", GetResultString(result));

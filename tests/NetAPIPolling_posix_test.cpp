@@ -237,12 +237,33 @@ class NetAPIPollingUSBTest : public ::testing::Test {
     ASSERT_EQ(m_api.CreateProbeSocket(), PROTOCOL_USB);
     m_api.SetProbeCallbackInfo(OnReported, 0);
   }
-  static void __stdcall OnReported(ZEVO_RESULT, LONG_PTR, CProbeInfo*) {}
+  static void __stdcall OnReported(ZEVO_RESULT result, LONG_PTR, CProbeInfo*) {
+    s_results.push_back(result);
+  }
 
+  static std::vector<ZEVO_RESULT> s_results;
   zevotest::ScopedRecordingTransport m_usb{PROTOCOL_USB};
   CZEVOOption m_option;
   CNetAPI m_api;
 };
+
+std::vector<ZEVO_RESULT> NetAPIPollingUSBTest::s_results;
+
+// A poll that cannot be sent (no direct transport can be made) ends the
+// polling with one callback of its result, not silently.
+TEST_F(NetAPIPollingUSBTest, APollThatCannotBeSentEndsThePollingWithItsResult) {
+  s_results.clear();
+  CProtocolType usb;
+  usb.SetProtocolType(PROTOCOL_USB);
+  _NODEADDR addr = zevotest::AddressOf("usb:1");
+  BYTE mac[6] = {0x00, 0x00, 0x48, 0x00, 0x00, 0x01};
+  CProbeInfo card(nullptr, &usb, &addr, mac, 1, 1, 0);
+  ASSERT_EQ(m_api.RebootPolling(&card, 40), ZEVO_RESULT_START);
+  zevotest::Log().fDirectSocket = false;
+  for (int t = 1; t <= 45; ++t) CMessageLoop::Instance().Advance(1000);
+  EXPECT_EQ(s_results, std::vector<ZEVO_RESULT>({ZEVO_RESULT_RESOURCE_ERROR}));
+  EXPECT_TRUE(zevotest::Log().sent.empty());
+}
 
 TEST_F(NetAPIPollingUSBTest, PolledEveryTenSecondsOverANewDirectTransport) {
   CProtocolType usb;

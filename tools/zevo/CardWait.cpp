@@ -49,8 +49,9 @@ void __stdcall CCardWait::OnProbe(ZEVOSDK::ZEVO_RESULT result, LONG_PTR lParam,
   }
   pThis->m_fDone = true;
   pThis->m_result = result;
-  // The polling's time-out comes with the record polled; a list retrieval
-  // that failed after the card answered, with none.
+  // The polling's end (its time-out, or a poll that could not be sent)
+  // comes with the record polled; a list retrieval that failed after the
+  // card answered, with none.
   pThis->m_fAnswered = result == ZEVOSDK::ZEVO_RESULT_DONE || pCard == nullptr;
   pThis->m_pFound = std::move(pOwned);
 }
@@ -87,6 +88,12 @@ int CCardWait::Run(ZEVOSDK::CProbeInfo* pCard, unsigned nSeconds, std::ostream& 
   if (!m_fDone) {
     err << m_pszCommand << ": " << m_strMAC << ": no outcome of the wait in time\n";
     return 3;
+  }
+  if (!m_fAnswered && m_result != ZEVOSDK::ZEVO_RESULT_TIMEOUT) {
+    // The polling itself ended (a poll that could not be sent).
+    err << m_pszCommand << ": " << m_strMAC
+        << ": RebootPolling: " << ZEVOSDK::CNetAPI::GetResultString(m_result) << "\n";
+    return 1;
   }
   if (!m_fAnswered) {
     err << m_pszCommand << ": " << m_strMAC << " did not answer within " << nSeconds << " s\n";
