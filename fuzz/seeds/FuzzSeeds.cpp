@@ -17,6 +17,7 @@
 #include "SNMPTestAgent.h"
 #include "TestBytes.h"
 #include "lanx/LANX.h"
+#include "util/CryptMode0.h"
 
 using namespace zevotest;
 
@@ -93,6 +94,29 @@ int main(int argc, char** argv) {
   Write("lanx_reply", "poll_reply", Cat({Bytes{0x02, 0x02}, Datagram(PollReply(kMAC))}));
   Write("lanx_reply", "poll_reply_other_card",
         Cat({Bytes{0x02, 0x03}, Datagram(PollReply(kOtherMAC)), Datagram(ProbeReply(plain))}));
+
+  // polling_reply: the poll replies of the two cards waited for, plain and
+  // enciphered, with the tests' lying lengths among them.
+  BYTE other[6];
+  std::copy(kMAC, kMAC + 6, other);
+  other[5] = 0x3D;
+  Write("polling_reply", "first_card", Cat({Bytes{0x00}, Datagram(PollReply(kMAC))}));
+  Write("polling_reply", "both_cards",
+        Cat({Bytes{0x00}, Datagram(PollReply(other)), Datagram(PollReply(kMAC))}));
+  Write("polling_reply", "discovery_reply_instead",
+        Cat({Bytes{0x00}, Datagram(ProbeReply(plain))}));
+  for (BYTE bFlags : {0x01, 0x03}) {
+    Bytes plainPoll = PollReply(kMAC);
+    Bytes cipher(12, 0);
+    const int n = ZEVOSDK::CryptMode0(kMAC, plainPoll.data() + 14, 11, cipher.data(), 1);
+    Bytes enciphered(plainPoll.begin(), plainPoll.begin() + 14);
+    enciphered.insert(enciphered.end(), cipher.begin(), cipher.begin() + n);
+    Bytes lying = enciphered;
+    lying[12] = 0x01;
+    lying[13] = 0x90;  // claims 400 bytes
+    Write("polling_reply", "enciphered_" + std::to_string(bFlags),
+          Cat({Bytes{bFlags}, Datagram(lying), Datagram(enciphered), Datagram(PollReply(other))}));
+  }
 
   // engine_receive: every LANX operation answered well a few times, then a
   // frame of the tests; every SNMP operation answered by the agent, then a
