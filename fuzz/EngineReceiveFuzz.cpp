@@ -11,6 +11,7 @@
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
 #include "SNMPTestAgent.h"
+#include "fuzz/FuzzDeliver.h"
 #include "fuzz/FuzzInput.h"
 #include "lanx/LANX.h"
 #include "records/AddrInfo.h"
@@ -150,25 +151,18 @@ zevotest::TestAgent& Agent() {
   return agent;
 }
 
-// Runs the steps against an engine; pfnReceive hands it a datagram,
-// pfnAnswer builds the card's answer to a sent request.
-template <class TEngine>
-void RunSteps(FuzzInput& in, TEngine& engine, const Card& card, WORD wPort, bool fLANX) {
+// Runs the steps against an engine (fLANX: a LANX engine, else an SNMP
+// engine) whose card answers from wPort.
+void RunSteps(FuzzInput& in, CWinSockSuper& engine, const Card& card, WORD wPort, bool fLANX) {
+  const std::string port = ":" + std::to_string(unsigned{wPort});
   uint8_t bKind;
   while (in.Byte(&bKind)) {
     switch (bKind & 3) {
       case 0:
       case 3: {
-        size_t n = 0;
-        const uint8_t* p = nullptr;
-        if (!in.Word(&n)) return;
-        n = in.Take(n > kMaxDatagram ? kMaxDatagram : n, &p);
-        Bytes datagram(p, p + n);
-        std::string from = std::string((bKind & 3) == 3 ? kStranger : kCardHost) + ":" +
-                           std::to_string(static_cast<unsigned>(wPort));
-        _NODEADDR addr = zevotest::AddressOf(from);
-        engine.OnReceive(nullptr, &addr, datagram.empty() ? nullptr : datagram.data(),
-                         static_cast<int>(datagram.size()));
+        Bytes datagram;
+        if (!in.Datagram(kMaxDatagram, &datagram)) return;
+        Deliver(&engine, nullptr, ((bKind & 3) == 3 ? kStranger : kCardHost) + port, datagram);
         break;
       }
       case 1: {
@@ -176,9 +170,7 @@ void RunSteps(FuzzInput& in, TEngine& engine, const Card& card, WORD wPort, bool
         Bytes request = zevotest::SNMPLog().sent.back().message;
         Bytes answer = fLANX ? LANXAnswer(request, card.mac) : Agent().Answer(request);
         if (answer.empty()) break;
-        _NODEADDR addr = zevotest::AddressOf(std::string(kCardHost) + ":" +
-                                             std::to_string(static_cast<unsigned>(wPort)));
-        engine.OnReceive(nullptr, &addr, answer.data(), static_cast<int>(answer.size()));
+        Deliver(&engine, nullptr, kCardHost + port, answer);
         break;
       }
       default: {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace zevofuzz {
 
@@ -30,6 +31,16 @@ class FuzzInput {
     m_p += n;
     m_n -= n;
     return n;
+  }
+  // A length (2 bytes, big-endian) and up to that many bytes, at most nMax
+  // of them; false when the input has no length left.
+  bool Datagram(size_t nMax, std::vector<uint8_t>* pOut) {
+    size_t n = 0;
+    if (!Word(&n)) return false;
+    const uint8_t* p = nullptr;
+    n = Take(n > nMax ? nMax : n, &p);
+    pOut->assign(p, p + n);
+    return true;
   }
   // Whatever is left.
   size_t Rest(const uint8_t** pp) { return Take(m_n, pp); }

@@ -7,6 +7,7 @@
 
 #include "DiscoveryTransport.h"
 #include "ProbeInfoView.h"
+#include "fuzz/FuzzDeliver.h"
 #include "fuzz/FuzzInput.h"
 #include "lanx/LANX.h"
 #include "lanx/LANXProbe.h"
@@ -186,14 +187,9 @@ bool ProbeReceive(FuzzInput& in) {
   INetSub* pSource = zevotest::Log().netSubs.empty()
                          ? nullptr
                          : static_cast<INetSub*>(zevotest::Log().netSubs.front());
-  size_t n = 0;
-  while (in.Word(&n)) {
-    const uint8_t* p = nullptr;
-    n = in.Take(n > kMaxDatagram ? kMaxDatagram : n, &p);
-    Bytes datagram(p, p + n);
-    _NODEADDR from = zevotest::AddressOf("127.0.9.5:3289");
-    pProbe->OnReceive(pSource, &from, datagram.empty() ? nullptr : datagram.data(),
-                      static_cast<int>(datagram.size()));
+  Bytes datagram;
+  while (in.Datagram(kMaxDatagram, &datagram)) {
+    Deliver(pProbe.get(), pSource, "127.0.9.5:3289", datagram);
   }
   pProbe.reset();
   return !Reported().fBadRecord;

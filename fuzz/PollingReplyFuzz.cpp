@@ -1,7 +1,5 @@
 #include "fuzz/PollingReplyFuzz.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -12,6 +10,7 @@
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
 #include "api/NetAPI.h"
+#include "fuzz/FuzzDeliver.h"
 #include "fuzz/FuzzInput.h"
 #include "lanx/LANX.h"
 #include "util/MessageLoop.h"
@@ -110,14 +109,9 @@ bool FuzzPollingReply(const uint8_t* pData, size_t nSize) {
   }
   if (pTarget == nullptr) return false;
 
-  size_t n = 0;
-  while (in.Word(&n)) {
-    const uint8_t* p = nullptr;
-    n = in.Take(n > kMaxDatagram ? kMaxDatagram : n, &p);
-    Bytes datagram(p, p + n);
-    _NODEADDR from = zevotest::AddressOf("127.0.9.5:3289");
-    pTarget->OnReceive(pSub, &from, datagram.empty() ? nullptr : datagram.data(),
-                       static_cast<int>(datagram.size()));
+  Bytes datagram;
+  while (in.Datagram(kMaxDatagram, &datagram)) {
+    Deliver(pTarget, pSub, "127.0.9.5:3289", datagram);
   }
   CMessageLoop::Instance().Advance(kRunOutMs);
   // One report per card: its record (found, or the copy when the time is
@@ -131,9 +125,6 @@ bool FuzzPollingReply(const uint8_t* pData, size_t nSize) {
     if (kv.first != "(none)" && kv.second > 1) ok = false;
   }
   ok = ok && nReports == 2;
-  if (!ok && std::getenv("ZEVO_FUZZ_DEBUG")) {
-    for (auto& kv : Got().byMAC) std::fprintf(stderr, "%s %d\n", kv.first.c_str(), kv.second);
-  }
   pAPI.reset();
   Got().fGone = true;
   CMessageLoop::Instance().Advance(kRunOutMs);
