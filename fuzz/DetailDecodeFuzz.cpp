@@ -7,6 +7,7 @@
 #include <zevo/records/PacketList.h>
 #include <zevo/snmp/MIBObjList.h>
 #include <zevo/util/ProtocolType.h>
+#include "fuzz/FuzzInput.h"
 
 namespace zevofuzz {
 
@@ -35,39 +36,10 @@ void AddProbeReply(CDetailInfo* pDetail, char cRevision) {
   if (pDetail->AddPacket(p.get())) p.release();
 }
 
-class Input {
- public:
-  Input(const uint8_t* pData, size_t nSize) : m_p(pData), m_n(nSize) {}
-  bool Byte(uint8_t* pb) {
-    if (m_n < 1) return false;
-    *pb = *m_p++;
-    --m_n;
-    return true;
-  }
-  bool Word(size_t* pn) {
-    uint8_t hi, lo;
-    if (!Byte(&hi) || !Byte(&lo)) return false;
-    *pn = (static_cast<size_t>(hi) << 8) | lo;
-    return true;
-  }
-  // Up to n bytes (fewer at the end of the input).
-  size_t Take(size_t n, const uint8_t** pp) {
-    if (n > m_n) n = m_n;
-    *pp = m_p;
-    m_p += n;
-    m_n -= n;
-    return n;
-  }
-
- private:
-  const uint8_t* m_p;
-  size_t m_n;
-};
-
 }  // namespace
 
 bool FuzzDetailDecode(const uint8_t* pData, size_t nSize) {
-  Input in(pData, nSize);
+  FuzzInput in(pData, nSize);
   uint8_t bCard = 0;
   in.Byte(&bCard);
   CProtocolType udp;

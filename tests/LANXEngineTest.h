@@ -24,6 +24,7 @@
 #include <zevo/runtime/NetSub.h>
 #include <zevo/util/MessageLoop.h>
 #include <zevo/util/ZEVOOption.h>
+#include "LANXReplyFrames.h"
 #include "LANXTestFrames.h"
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
@@ -174,18 +175,6 @@ inline std::unique_ptr<ProbeInfoView> MakeCard(const CardReply& reply, int fUnic
   return card;
 }
 
-// The data length of a request's reply: room for every reply field.
-inline size_t ReplyDataSize(BYTE bCategory, WORD wCode) {
-  size_t n = 0;
-  for (int i = 0; i < ZEVOSDK::LANX_PARAM_ROWS; ++i) {
-    const ZEVOSDK::PARSE_INFO& row = ZEVOSDK::g_LANXParseInfo[i];
-    if (row.bReply && row.bCategory == bCategory && row.wCode == wCode) {
-      n = std::max<size_t>(n, row.dwOffset + row.dwLength * (row.dwCount ? row.dwCount : 1));
-    }
-  }
-  return std::min<size_t>(n, ZEVOSDK::LANX_MAX_DATA);
-}
-
 inline void PutField(Bytes& data, DWORD dwParamID, const Bytes& value) {
   int n = ZEVOSDK::CLANX::FindParseInfoIndex(dwParamID);
   ASSERT_GE(n, 0);
@@ -199,11 +188,7 @@ inline void PutField(Bytes& data, DWORD dwParamID, const Bytes& value) {
 inline Bytes Reply(BYTE bCategory, WORD wCode, const BYTE* mac, WORD wResult = 0,
                    const std::vector<std::pair<DWORD, Bytes>>& fields = {}, char cType = 'q') {
   Bytes data(ReplyDataSize(bCategory, wCode), 0);
-  for (const ZEVOSDK::_LANX_MAC_FIELD& m : ZEVOSDK::g_LANXMACField) {
-    if (m.bCategory == bCategory && m.wCode == wCode && m.dwReplyID != ZEVOSDK::LANX_PARAM_END) {
-      PutField(data, m.dwReplyID, Bytes(mac, mac + 6));
-    }
-  }
+  PutReplyMAC(data, bCategory, wCode, mac);
   for (const auto& f : fields) PutField(data, f.first, f.second);
   return Frame(cType, bCategory, wCode, wResult, data);
 }
