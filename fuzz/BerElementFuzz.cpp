@@ -3,8 +3,8 @@
 #include <climits>
 #include <vector>
 
+#include <zevo/snmp/FieldPack.h>
 #include "fuzz/FuzzInput.h"
-#include "snmp/FieldPack.h"
 
 namespace zevofuzz {
 

@@ -5,6 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/records/AddrInfo.h>
+#include <zevo/records/DetailInfo.h>
+#include <zevo/records/PrinterInfo.h>
+#include <zevo/snmp/SNMP.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/ZEVOOption.h>
 #include "DiscoveryTransport.h"
 #include "LANXReplyFrames.h"
 #include "LANXTestFrames.h"
@@ -13,13 +20,6 @@
 #include "SNMPTestAgent.h"
 #include "fuzz/FuzzDeliver.h"
 #include "fuzz/FuzzInput.h"
-#include "lanx/LANX.h"
-#include "records/AddrInfo.h"
-#include "records/DetailInfo.h"
-#include "records/PrinterInfo.h"
-#include "snmp/SNMP.h"
-#include "util/MessageLoop.h"
-#include "util/ZEVOOption.h"
 
 namespace zevofuzz {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <zevo/runtime/WinSockSuper.h>
 #include "DiscoveryTransport.h"
-#include "runtime/WinSockSuper.h"
 
 namespace zevofuzz {
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/lanx/LANXProbe.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/util/ZEVOOption.h>
 #include "DiscoveryTransport.h"
 #include "ProbeInfoView.h"
 #include "fuzz/FuzzDeliver.h"
 #include "fuzz/FuzzInput.h"
-#include "lanx/LANX.h"
-#include "lanx/LANXProbe.h"
-#include "records/ProbeInfo.h"
-#include "util/ZEVOOption.h"
 
 namespace zevofuzz {
 

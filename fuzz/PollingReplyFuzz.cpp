@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <zevo/api/NetAPI.h>
+#include <zevo/lanx/LANX.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/ZEVOOption.h>
 #include "DiscoveryTransport.h"
 #include "ProbeInfoView.h"
 #include "ProbeReplyFrames.h"
-#include "api/NetAPI.h"
 #include "fuzz/FuzzDeliver.h"
 #include "fuzz/FuzzInput.h"
-#include "lanx/LANX.h"
-#include "util/MessageLoop.h"
-#include "util/ZEVOOption.h"
 
 namespace zevofuzz {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
+#include <zevo/snmp/MIBObjList.h>
 #include "ProbeInfoView.h"
 #include "VersionTreeText.h"
 #include "fuzz/FuzzInput.h"
-#include "snmp/MIBObjList.h"
 
 namespace zevofuzz {
 

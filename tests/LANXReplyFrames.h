@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <zevo/lanx/LANX.h>
 #include "LANXTestFrames.h"
-#include "lanx/LANX.h"
 
 namespace zevotest {
 

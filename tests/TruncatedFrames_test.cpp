@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/lanx/LANXProbe.h>
+#include <zevo/records/ProbeInfo.h>
+#include <zevo/snmp/FieldPack.h>
+#include <zevo/snmp/SNMPPack.h>
 #include "DiscoveryTransport.h"
 #include "LANXReplyFrames.h"
 #include "ProbeReplyFrames.h"
 #include "SNMPTestAgent.h"
 #include "TestBytes.h"
-#include "lanx/LANX.h"
-#include "lanx/LANXProbe.h"
-#include "records/ProbeInfo.h"
-#include "snmp/FieldPack.h"
-#include "snmp/SNMPPack.h"
 
 using namespace ZEVOSDK;
 using namespace zevotest;

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include <zevo/lanx/LANX.h>
+#include <zevo/util/CryptMode0.h>
 #include "LANXReplyFrames.h"
 #include "LANXTestFrames.h"
 #include "ProbeReplyFrames.h"
 #include "SNMPTestAgent.h"
 #include "TestBytes.h"
-#include "lanx/LANX.h"
-#include "util/CryptMode0.h"
 
 using namespace zevotest;
 
