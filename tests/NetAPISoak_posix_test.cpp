@@ -59,6 +59,15 @@ const struct {
     {"replies cut short", [](SIM_FAULTS* f) { f->nTruncate = 5; }},
     {"replies padded", [](SIM_FAULTS* f) { f->nOversize = 40; }},
     {"replies from a third address", [](SIM_FAULTS* f) { f->fWrongSource = true; }},
+    // Every hostile kind of the virtual cards, each on one reply in twenty:
+    // copies, replies to other requests, lying lengths, oversized and
+    // random datagrams, broken BER.
+    {"every hostile fault now and then",
+     [](SIM_FAULTS* f) {
+       for (int k = 0; k < SIM_HOSTILE_KINDS; ++k) {
+         f->hostile.rates[static_cast<SIM_HOSTILE_KIND>(k)] = 0.05;
+       }
+     }},
 };
 constexpr double kLoss = 0.1;
 const char kPassword[] = "soak";
