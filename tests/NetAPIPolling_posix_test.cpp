@@ -241,6 +241,15 @@ class NetAPIPollingUSBTest : public ::testing::Test {
     s_results.push_back(result);
   }
 
+  // The card polled, on the direct connection "usb:1".
+  static std::unique_ptr<CProbeInfo> UsbCard() {
+    CProtocolType usb;
+    usb.SetProtocolType(PROTOCOL_USB);
+    _NODEADDR addr = zevotest::AddressOf("usb:1");
+    BYTE mac[6] = {0x00, 0x00, 0x48, 0x00, 0x00, 0x01};
+    return std::unique_ptr<CProbeInfo>(new CProbeInfo(nullptr, &usb, &addr, mac, 1, 1, 0));
+  }
+
   static std::vector<ZEVO_RESULT> s_results;
   zevotest::ScopedRecordingTransport m_usb{PROTOCOL_USB};
   CZEVOOption m_option;
@@ -253,12 +262,8 @@ std::vector<ZEVO_RESULT> NetAPIPollingUSBTest::s_results;
 // polling with one callback of its result, not silently.
 TEST_F(NetAPIPollingUSBTest, APollThatCannotBeSentEndsThePollingWithItsResult) {
   s_results.clear();
-  CProtocolType usb;
-  usb.SetProtocolType(PROTOCOL_USB);
-  _NODEADDR addr = zevotest::AddressOf("usb:1");
-  BYTE mac[6] = {0x00, 0x00, 0x48, 0x00, 0x00, 0x01};
-  CProbeInfo card(nullptr, &usb, &addr, mac, 1, 1, 0);
-  ASSERT_EQ(m_api.RebootPolling(&card, 40), ZEVO_RESULT_START);
+  std::unique_ptr<CProbeInfo> pCard = UsbCard();
+  ASSERT_EQ(m_api.RebootPolling(pCard.get(), 40), ZEVO_RESULT_START);
   zevotest::Log().fDirectSocket = false;
   for (int t = 1; t <= 45; ++t) CMessageLoop::Instance().Advance(1000);
   EXPECT_EQ(s_results, std::vector<ZEVO_RESULT>({ZEVO_RESULT_RESOURCE_ERROR}));
@@ -266,12 +271,8 @@ TEST_F(NetAPIPollingUSBTest, APollThatCannotBeSentEndsThePollingWithItsResult) {
 }
 
 TEST_F(NetAPIPollingUSBTest, PolledEveryTenSecondsOverANewDirectTransport) {
-  CProtocolType usb;
-  usb.SetProtocolType(PROTOCOL_USB);
-  _NODEADDR addr = zevotest::AddressOf("usb:1");
-  BYTE mac[6] = {0x00, 0x00, 0x48, 0x00, 0x00, 0x01};
-  CProbeInfo card(nullptr, &usb, &addr, mac, 1, 1, 0);
-  ASSERT_EQ(m_api.RebootPolling(&card, 40), ZEVO_RESULT_START);
+  std::unique_ptr<CProbeInfo> pCard = UsbCard();
+  ASSERT_EQ(m_api.RebootPolling(pCard.get(), 40), ZEVO_RESULT_START);
   std::vector<int> polls;
   std::vector<int> closes;
   for (int t = 1; t <= 40; ++t) {
