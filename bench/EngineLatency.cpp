@@ -6,10 +6,13 @@
 //
 //   bench_engine_latency [--requests N] [--warmup W]
 //
-// The four exchanges are interleaved (raw LANX, engine LANX, raw SNMP,
-// engine SNMP, then again), so that the machine's noise falls on all of them
-// alike. An engine's time runs from just before its SendSimplePacket to its
-// final callback, on the message loop's thread; a raw time from just before
+// Two raw exchanges stand beside each engine: one on a socket kept open for
+// the whole run (the socket's own speed), one on a socket opened for the
+// exchange and closed after it, as each engine conversation opens and
+// closes its transport endpoint. The six exchanges are interleaved (raw
+// LANX, new-socket LANX, engine LANX, the same for SNMP, then again), so
+// that the machine's noise falls on all of them alike. An engine's time runs from just before its
+// SendSimplePacket to its final callback, on the message loop's thread; a raw time from just before
 // sendto to the return of recvfrom. The table gives p50 and p99 of each and
 // the ratio engine / raw. The exit status is 1 when any exchange was not
 // answered (2 s each). With ZEVO_BENCH_LOG set, the card's log (what it did
@@ -76,30 +79,56 @@ void __stdcall OnOutcome(ZEVO_RESULT result, LONG_PTR lParam) {
   CMessageLoop::Instance().Quit();
 }
 
-// A plain blocking socket for the raw exchanges.
+// A plain blocking socket for the raw exchanges. With fFresh every exchange
+// opens a socket of its own and closes it after the reply, with the options
+// the UDP transport gives its endpoints (broadcast allowed, the receive
+// buffer it asks for), as an engine's conversation does.
 class RawSocket {
  public:
-  RawSocket() {
-    m_fd = socket(AF_INET, SOCK_DGRAM, 0);
-    if (m_fd < 0) return;
-    timeval tv = {kTimeoutSeconds, 0};
-    setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    sockaddr_in local = {};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-      close(m_fd);
-      m_fd = -1;
-    }
+  explicit RawSocket(bool fFresh) : m_fFresh(fFresh) {
+    if (!fFresh) m_fd = Open();
   }
   ~RawSocket() {
     if (m_fd >= 0) close(m_fd);
   }
-  bool IsOpen() const { return m_fd >= 0; }
+  bool IsOpen() const { return m_fFresh || m_fd >= 0; }
   // Microseconds from sendto to the reply from `to`; -1 without one.
   double Exchange(const sockaddr_in& to, const BYTE* pData, int nLength) {
-    BYTE reply[2048];
     Clock::time_point start = Clock::now();
+    if (m_fFresh) m_fd = Open();
+    double d = m_fd >= 0 ? SendAndReceive(to, pData, nLength, start) : -1;
+    if (m_fFresh && m_fd >= 0) {
+      close(m_fd);
+      m_fd = -1;
+    }
+    return d;
+  }
+
+ private:
+  int Open() const {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return -1;
+    timeval tv = {kTimeoutSeconds, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    if (m_fFresh) {
+      int nOne = 1;
+      int nBuffer = CUDPNetSub::kReceiveBufferBytes;
+      setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &nOne, sizeof nOne);
+      setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &nBuffer, sizeof nBuffer);
+    }
+    sockaddr_in local = {};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+      close(fd);
+      return -1;
+    }
+    return fd;
+  }
+
+  double SendAndReceive(const sockaddr_in& to, const BYTE* pData, int nLength,
+                        Clock::time_point start) {
+    BYTE reply[2048];
     if (sendto(m_fd, pData, static_cast<size_t>(nLength), 0, reinterpret_cast<const sockaddr*>(&to),
                sizeof to) != nLength) {
       return -1;
@@ -115,7 +144,7 @@ class RawSocket {
     return MicrosSince(start);
   }
 
- private:
+  bool m_fFresh;
   int m_fd = -1;
 };
 
@@ -142,12 +171,12 @@ struct SERIES {
   }
 };
 
-void PrintPair(const SERIES& raw, const SERIES& engine) {
+void PrintPair(const char* pszRaw, const SERIES& raw, const SERIES& engine) {
   const double r50 = Percentile(raw.us, 50), r99 = Percentile(raw.us, 99);
   const double e50 = Percentile(engine.us, 50), e99 = Percentile(engine.us, 99);
-  std::printf("| %-5s | %zu | %7.1f | %7.1f | %7.1f | %7.1f | %5.2f | %5.2f | %zu |\n", raw.pszName,
-              engine.us.size(), r50, e50, r99, e99, r50 > 0 ? e50 / r50 : 0,
-              r99 > 0 ? e99 / r99 : 0, raw.nLost + engine.nLost);
+  std::printf("| %-4s | %-22s | %zu | %7.1f | %7.1f | %7.1f | %7.1f | %5.2f | %5.2f | %zu |\n",
+              raw.pszName, pszRaw, engine.us.size(), r50, e50, r99, e99, r50 > 0 ? e50 / r50 : 0,
+              r99 > 0 ? e99 / r99 : 0, raw.nLost);
 }
 
 }  // namespace
@@ -224,17 +253,18 @@ int main(int argc, char** argv) {
   rawSnmp.sin_addr = rawLanx.sin_addr;
   rawLanx.sin_port = htons(fleet.Port());
   rawSnmp.sin_port = htons(161);
-  RawSocket raw;
+  RawSocket raw(false), fresh(true);
   if (!raw.IsOpen()) {
     std::fprintf(stderr, "raw socket: %s\n", std::strerror(errno));
     return 1;
   }
 
-  SERIES rawL = {"LANX", {}, 0}, engL = {"LANX", {}, 0};
-  SERIES rawS = {"SNMP", {}, 0}, engS = {"SNMP", {}, 0};
+  SERIES rawL = {"LANX", {}, 0}, freshL = {"LANX", {}, 0}, engL = {"LANX", {}, 0};
+  SERIES rawS = {"SNMP", {}, 0}, freshS = {"SNMP", {}, 0}, engS = {"SNMP", {}, 0};
   for (int i = 0; i < nWarmup + nRequests; ++i) {
     const bool fMeasure = i >= nWarmup;
     rawL.Add(raw.Exchange(rawLanx, lanxFrame, nLanxLength), fMeasure);
+    freshL.Add(fresh.Exchange(rawLanx, lanxFrame, nLanxLength), fMeasure);
     {
       OUTCOME out;
       Clock::time_point start = Clock::now();
@@ -248,6 +278,7 @@ int main(int argc, char** argv) {
     }
     if (!fSnmp) continue;
     rawS.Add(raw.Exchange(rawSnmp, snmpMessage, nSnmpLength), fMeasure);
+    freshS.Add(fresh.Exchange(rawSnmp, snmpMessage, nSnmpLength), fMeasure);
     {
       OUTCOME out;
       Clock::time_point start = Clock::now();
@@ -263,11 +294,16 @@ int main(int argc, char** argv) {
   }
 
   std::printf(
-      "| request | exchanges | raw p50 µs | engine p50 µs | raw p99 µs | engine p99 µs "
-      "| p50 engine / raw | p99 engine / raw | unanswered |\n");
-  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-  PrintPair(rawL, engL);
-  if (fSnmp) PrintPair(rawS, engS);
+      "| request | raw exchange | exchanges | raw p50 µs | engine p50 µs | raw p99 µs "
+      "| engine p99 µs | p50 engine / raw | p99 engine / raw | raw unanswered |\n");
+  std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  PrintPair("one socket", rawL, engL);
+  PrintPair("new socket each", freshL, engL);
+  if (fSnmp) {
+    PrintPair("one socket", rawS, engS);
+    PrintPair("new socket each", freshS, engS);
+  }
+  std::printf("\nengine unanswered: LANX %zu, SNMP %zu\n", engL.nLost, engS.nLost);
   std::printf("\ncard %s (LANX port %u%s); %d warm-up exchanges of each kind not counted\n",
               strCard.c_str(), static_cast<unsigned>(fleet.Port()),
               fSnmp ? ", SNMP agent on 161" : "", nWarmup);
@@ -276,5 +312,7 @@ int main(int argc, char** argv) {
     for (const SIM_LOG_ENTRY& e : fleet.Log().Entries())
       std::fprintf(stderr, "%s\n", e.Line().c_str());
   }
-  return rawL.nLost + engL.nLost + rawS.nLost + engS.nLost == 0 ? 0 : 1;
+  const size_t nLost =
+      rawL.nLost + freshL.nLost + engL.nLost + rawS.nLost + freshS.nLost + engS.nLost;
+  return nLost == 0 ? 0 : 1;
 }
