@@ -46,6 +46,10 @@ for preset in default asan; do
     # measures it checks that SNMPPacket and libsnmp encode every message of
     # its sets to the same octets and decode each other's.
     build/default/bin/bench_snmp_codec --benchmark_min_time=0.01 >/dev/null
+    # One LANX read and one SNMP GetRequest through the engines to one
+    # virtual card next to raw socket exchanges, 200 of each (under a
+    # second): it fails when an exchange is not answered.
+    build/default/bin/bench_engine_latency --requests 200 --warmup 20 >/dev/null
     echo "=== default: SNMP traffic check (tshark)" >&2
     scripts/snmp-capture.sh build/default
   fi

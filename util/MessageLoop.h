@@ -45,6 +45,8 @@
 
 #include <zevo/ZevoExport.h>
 
+struct epoll_event;
+
 namespace ZEVOSDK {
 
 class ZEVOUTIL_EXPORT CMessageLoop {
@@ -122,6 +124,8 @@ class ZEVOUTIL_EXPORT CMessageLoop {
   std::unique_ptr<State> m_pState;
 
   void ServeSockets(bool drainAll);
+  bool ServeEvents(const ::epoll_event* pEvents, int n);
+  void FireDueTimers();
   bool FireNextTimer(uint64_t limit);
   void RunUntil(bool bounded, uint64_t end);
 };

@@ -295,34 +295,39 @@ void CMessageLoop::ServeSockets(bool drainAll) {
   struct epoll_event events[kEventBatch];
   for (int round = 0; round < (drainAll ? kMaxSocketRounds : 1); ++round) {
     int n = epoll_wait(s.epfd, events, kEventBatch, 0);
-    if (n <= 0) return;
-    bool served = false;
-    for (int i = 0; i < n; ++i) {
-      uint64_t token = events[i].data.u64;
-      if (token == kTimerToken) {
-        DrainCounter(s.tfd);
-        std::lock_guard<std::mutex> lock(s.mu);
-        s.armed = 0;  // expired: the next ArmLocked sets it again
-        continue;
-      }
-      if (token == kWakeToken) {
-        DrainCounter(s.efd);
-        continue;
-      }
-      CallbackPtr fn;
-      {
-        std::lock_guard<std::mutex> lock(s.mu);
-        auto it = s.tokens.find(token);
-        if (it == s.tokens.end()) continue;  // removed or replaced meanwhile
-        auto w = s.watches.find(it->second);
-        if (w == s.watches.end()) continue;
-        fn = w->second.fn;
-      }
-      served = true;
-      (*fn)();
-    }
-    if (!served) return;
+    if (n <= 0 || !ServeEvents(events, n)) return;
   }
+}
+
+// Serves n ready events of the epoll set; true when a watch was called.
+bool CMessageLoop::ServeEvents(const ::epoll_event* pEvents, int n) {
+  State& s = *m_pState;
+  bool served = false;
+  for (int i = 0; i < n; ++i) {
+    uint64_t token = pEvents[i].data.u64;
+    if (token == kTimerToken) {
+      DrainCounter(s.tfd);
+      std::lock_guard<std::mutex> lock(s.mu);
+      s.armed = 0;  // expired: the next ArmLocked sets it again
+      continue;
+    }
+    if (token == kWakeToken) {
+      DrainCounter(s.efd);
+      continue;
+    }
+    CallbackPtr fn;
+    {
+      std::lock_guard<std::mutex> lock(s.mu);
+      auto it = s.tokens.find(token);
+      if (it == s.tokens.end()) continue;  // removed or replaced meanwhile
+      auto w = s.watches.find(it->second);
+      if (w == s.watches.end()) continue;
+      fn = w->second.fn;
+    }
+    served = true;
+    (*fn)();
+  }
+  return served;
 }
 
 // Fires the earliest timer if it is due by limit; false when none is. The
@@ -349,8 +354,13 @@ bool CMessageLoop::FireNextTimer(uint64_t limit) {
 }
 
 void CMessageLoop::Dispatch() {
-  State& s = *m_pState;
   ServeSockets(false);
+  FireDueTimers();
+}
+
+// Fires every timer due now and sets the timerfd for the next one.
+void CMessageLoop::FireDueTimers() {
+  State& s = *m_pState;
   uint64_t limit = Now();
   while (FireNextTimer(limit)) {
   }
@@ -399,6 +409,17 @@ void CMessageLoop::RunUntil(bool bounded, uint64_t end) {
           timeout = until <= now ? 0 : (int)std::min<uint64_t>(until - now, 0x7FFFFFFF);
         }
       }
+    }
+    if (!manual && s.epfd >= 0) {
+      // Waits on the epoll set itself until a socket, a timer or Quit()
+      // needs the loop (or the span ends), and serves what it returned: one
+      // system call for the wait and the events alike.
+      struct epoll_event events[kEventBatch];
+      int n = epoll_wait(s.epfd, events, kEventBatch, timeout);
+      if (n > 0) ServeEvents(events, n);
+      FireDueTimers();
+      if (bounded && Now() >= end) return;
+      continue;
     }
     if (timeout != 0) {
       // Blocks until a socket, a timer or Quit() needs the loop (or the
