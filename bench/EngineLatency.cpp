@@ -35,15 +35,15 @@
 #include <string>
 #include <vector>
 
-#include "lanx/LANX.h"
+#include <zevo/lanx/LANX.h>
+#include <zevo/snmp/SNMP.h>
+#include <zevo/util/MessageLoop.h>
+#include <zevo/util/ProtocolType.h>
+#include <zevo/util/UDPBroadcastConfig.h>
+#include <zevo/util/ZEVOOption.h>
 #include "sim/SimFleet.h"
 #include "sim/SimFleetConfig.h"
-#include "snmp/SNMP.h"
 #include "transports/udp/UDPNetSub.h"
-#include "util/MessageLoop.h"
-#include "util/ProtocolType.h"
-#include "util/UDPBroadcastConfig.h"
-#include "util/ZEVOOption.h"
 
 #ifndef ZEVO_BENCH_MODULE_DIR
 #error ZEVO_BENCH_MODULE_DIR names the directory of netsub_udp
