@@ -542,8 +542,10 @@ int main(int argc, char** argv) {
   }
   const double dOneMs = kinds[KIND_PLAIN].dMeanMs;
 
-  std::printf("\n`zevo probe --json -t %d`, %d runs per fleet, limit %d, %s:\n\n", nTimeout, nRuns,
-              nLimit, pszAgents);
+  std::printf(
+      "\n`zevo probe --json -t %d --broadcast 127.0.N.255` (the fleet's own), %d runs per fleet, "
+      "limit %d, %s:\n\n",
+      nTimeout, nRuns, nLimit, pszAgents);
   std::printf(
       "| tool | fleet | cards | plain / bcast-only / SNMP mark / POS | reported (fewest) | SNMP "
       "mark by "

@@ -35,9 +35,10 @@ for preset in default asan; do
     # working (loopback only; it measures, it asserts no time).
     echo "=== default: discovery benchmark, short run" >&2
     build/default/bin/bench_discovery --cards 200 --runs 1 --spread-us 20 >/dev/null
-    # The same for `zevo probe` against a small fleet (bench_probe), the
-    # cards' SNMP agents on port 161 (root): it fails when a card is not
-    # reported, or is reached otherwise than its kind says.
+    # The same for `zevo probe --broadcast 127.0.N.255` against a small
+    # fleet of its own (bench_probe, loopback only), the cards' SNMP agents
+    # on port 161 (root): it fails when a card is not reported, or is
+    # reached otherwise than its kind says.
     build/default/bin/bench_probe --cards 20 --runs 1 --one-runs 1 >/dev/null
     # The memory of an interface list of cards found by discovery (a fleet of
     # 200 in a child process): it fails when a card is not reported.
