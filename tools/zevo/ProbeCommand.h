@@ -29,6 +29,9 @@ class CProbeCommand {
  public:
   explicit CProbeCommand(const CToolOptions& options);
 
+  // Discovery has no options beyond the tool's.
+  void AddTo(CLI::App* /*pApp*/) {}
+
   // Runs discovery and prints the result; returns the exit status.
   int Run(std::ostream& out, std::ostream& err);
 

@@ -27,6 +27,8 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <vector>
 
 #include "DemoCommand.h"
 #include "DetailCommand.h"
@@ -40,94 +42,78 @@
 #include "VersionsCommand.h"
 #include "WaitCommand.h"
 
+namespace {
+
+// One subcommand of the tool: its options and its command, made before the
+// command line is parsed and kept until the tool ends.
+class CSubcommand {
+ public:
+  virtual ~CSubcommand() = default;
+  virtual int Run(std::ostream& out, std::ostream& err) = 0;
+  CLI::App* m_pApp = nullptr;
+};
+
+template <class Command>
+class CSubcommandOf : public CSubcommand {
+ public:
+  template <class... Args>
+  explicit CSubcommandOf(Args... args) : m_Command(m_Options, args...) {}
+  int Run(std::ostream& out, std::ostream& err) override { return m_Command.Run(out, err); }
+
+  zevotool::CToolOptions m_Options;  // made first: the command keeps a reference
+  Command m_Command;
+};
+
+// Adds a subcommand NAME with the tool's options (the network ones too when
+// fNetwork) and the command's own; Args are the command's after its options.
+template <class Command, class... Args>
+void AddSubcommand(CLI::App& app, std::vector<std::unique_ptr<CSubcommand>>* pList,
+                   const char* pszName, const char* pszHelp, bool fNetwork, Args... args) {
+  std::unique_ptr<CSubcommandOf<Command>> p(new CSubcommandOf<Command>(args...));
+  p->m_pApp = app.add_subcommand(pszName, pszHelp);
+  p->m_Options.AddTo(p->m_pApp, fNetwork);
+  p->m_Command.AddTo(p->m_pApp);
+  pList->push_back(std::move(p));
+}
+
+}  // namespace
+
 static int RunTool(int argc, char** argv) {
+  using namespace zevotool;
   CLI::App app{"zevo: find printer network cards and read their settings (LANX, SNMP v1)"};
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("zevo ") + ZEVO_VERSION);
 
-  zevotool::CToolOptions probeOptions;
-  CLI::App* pProbe =
-      app.add_subcommand("probe", "discover the cards and fetch their list information");
-  probeOptions.AddTo(pProbe);
-
-  zevotool::CToolOptions detailOptions;
-  zevotool::CDetailCommand detail(detailOptions, zevotool::CDetailCommand::DETAIL);
-  CLI::App* pDetail = app.add_subcommand("detail", "read every setting of one card");
-  detailOptions.AddTo(pDetail);
-  detail.AddTo(pDetail);
-
-  zevotool::CToolOptions wirelessOptions;
-  zevotool::CDetailCommand wireless(wirelessOptions, zevotool::CDetailCommand::WIRELESS);
-  CLI::App* pWireless = app.add_subcommand("wireless", "read the wireless survey data of one card");
-  wirelessOptions.AddTo(pWireless);
-  wireless.AddTo(pWireless);
-
-  zevotool::CToolOptions setOptions;
-  zevotool::CSetCommand set(setOptions, zevotool::CSetCommand::SET);
-  CLI::App* pSet = app.add_subcommand("set", "change settings of one card");
-  setOptions.AddTo(pSet);
-  set.AddTo(pSet);
-
-  zevotool::CToolOptions resetOptions;
-  zevotool::CSetCommand reset(resetOptions, zevotool::CSetCommand::RESET);
-  CLI::App* pReset = app.add_subcommand("reset", "return one card to its factory settings");
-  resetOptions.AddTo(pReset);
-  reset.AddTo(pReset);
-
-  zevotool::CToolOptions checkOptions;
-  zevotool::CPasswordCommand check(checkOptions, zevotool::CPasswordCommand::CHECK);
-  CLI::App* pCheck = app.add_subcommand("check-password", "check the password of one card");
-  checkOptions.AddTo(pCheck);
-  check.AddTo(pCheck);
-
-  zevotool::CToolOptions lockOptions;
-  zevotool::CPasswordCommand lock(lockOptions, zevotool::CPasswordCommand::LOCK);
-  CLI::App* pLock = app.add_subcommand("lock", "lock one card");
-  lockOptions.AddTo(pLock);
-  lock.AddTo(pLock);
-
-  zevotool::CToolOptions waitOptions;
-  zevotool::CWaitCommand wait(waitOptions);
-  CLI::App* pWait =
-      app.add_subcommand("wait", "wait for a card that restarts to answer again, and show it");
-  waitOptions.AddTo(pWait);
-  wait.AddTo(pWait);
-
-  zevotool::CToolOptions versionsOptions;
-  zevotool::CVersionsCommand versions(versionsOptions);
-  CLI::App* pVersions =
-      app.add_subcommand("versions", "print the firmware version tree of one card");
-  versionsOptions.AddTo(pVersions);
-  versions.AddTo(pVersions);
-
-  zevotool::CToolOptions resolveOptions;
-  zevotool::CResolveCommand resolve(resolveOptions);
-  CLI::App* pResolve = app.add_subcommand("resolve", "find one address of a card from another");
-  resolveOptions.AddTo(pResolve);
-  resolve.AddTo(pResolve);
-
-  zevotool::CToolOptions printerOptions;
-  zevotool::CPrinterInfoCommand printer(printerOptions,
-                                        zevotool::CPrinterInfoCommand::PRINTER_INFO);
-  CLI::App* pPrinter =
-      app.add_subcommand("printer-info", "read the printer's addressing facts of one card");
-  printerOptions.AddTo(pPrinter);
-  printer.AddTo(pPrinter);
-
-  zevotool::CToolOptions unicastOptions;
-  zevotool::CPrinterInfoCommand unicast(unicastOptions,
-                                        zevotool::CPrinterInfoCommand::CHECK_UNICAST);
-  CLI::App* pUnicast = app.add_subcommand(
-      "check-unicast", "ask whether one card answers directed UDP at its address");
-  unicastOptions.AddTo(pUnicast);
-  unicast.AddTo(pUnicast);
-
-  zevotool::CToolOptions demoOptions;
-  zevotool::CDemoCommand demo(demoOptions);
-  CLI::App* pDemo =
-      app.add_subcommand("demo", "start virtual cards on loopback, discover them and read one");
-  demoOptions.AddTo(pDemo, false);
-  demo.AddTo(pDemo);
+  std::vector<std::unique_ptr<CSubcommand>> commands;
+  AddSubcommand<CProbeCommand>(app, &commands, "probe",
+                               "discover the cards and fetch their list information", true);
+  AddSubcommand<CDetailCommand>(app, &commands, "detail", "read every setting of one card", true,
+                                CDetailCommand::DETAIL);
+  AddSubcommand<CDetailCommand>(app, &commands, "wireless",
+                                "read the wireless survey data of one card", true,
+                                CDetailCommand::WIRELESS);
+  AddSubcommand<CSetCommand>(app, &commands, "set", "change settings of one card", true,
+                             CSetCommand::SET);
+  AddSubcommand<CSetCommand>(app, &commands, "reset", "return one card to its factory settings",
+                             true, CSetCommand::RESET);
+  AddSubcommand<CPasswordCommand>(app, &commands, "check-password",
+                                  "check the password of one card", true, CPasswordCommand::CHECK);
+  AddSubcommand<CPasswordCommand>(app, &commands, "lock", "lock one card", true,
+                                  CPasswordCommand::LOCK);
+  AddSubcommand<CWaitCommand>(app, &commands, "wait",
+                              "wait for a card that restarts to answer again, and show it", true);
+  AddSubcommand<CVersionsCommand>(app, &commands, "versions",
+                                  "print the firmware version tree of one card", true);
+  AddSubcommand<CResolveCommand>(app, &commands, "resolve",
+                                 "find one address of a card from another", true);
+  AddSubcommand<CPrinterInfoCommand>(app, &commands, "printer-info",
+                                     "read the printer's addressing facts of one card", true,
+                                     CPrinterInfoCommand::PRINTER_INFO);
+  AddSubcommand<CPrinterInfoCommand>(app, &commands, "check-unicast",
+                                     "ask whether one card answers directed UDP at its address",
+                                     true, CPrinterInfoCommand::CHECK_UNICAST);
+  AddSubcommand<CDemoCommand>(app, &commands, "demo",
+                              "start virtual cards on loopback, discover them and read one", false);
 
   try {
     app.parse(argc, argv);
@@ -135,23 +121,10 @@ static int RunTool(int argc, char** argv) {
     const int nStatus = app.exit(e);
     return nStatus == 0 ? 0 : 2;
   }
-
-  if (pProbe->parsed()) {
-    zevotool::CProbeCommand probe(probeOptions);
-    return probe.Run(std::cout, std::cerr);
+  for (const std::unique_ptr<CSubcommand>& p : commands) {
+    if (p->m_pApp->parsed()) return p->Run(std::cout, std::cerr);
   }
-  if (pDetail->parsed()) return detail.Run(std::cout, std::cerr);
-  if (pWireless->parsed()) return wireless.Run(std::cout, std::cerr);
-  if (pSet->parsed()) return set.Run(std::cout, std::cerr);
-  if (pReset->parsed()) return reset.Run(std::cout, std::cerr);
-  if (pCheck->parsed()) return check.Run(std::cout, std::cerr);
-  if (pLock->parsed()) return lock.Run(std::cout, std::cerr);
-  if (pWait->parsed()) return wait.Run(std::cout, std::cerr);
-  if (pVersions->parsed()) return versions.Run(std::cout, std::cerr);
-  if (pResolve->parsed()) return resolve.Run(std::cout, std::cerr);
-  if (pPrinter->parsed()) return printer.Run(std::cout, std::cerr);
-  if (pUnicast->parsed()) return unicast.Run(std::cout, std::cerr);
-  return demo.Run(std::cout, std::cerr);
+  return 2;  // require_subcommand(1) leaves no other way here
 }
 
 // No exception leaves a command: an unexpected one ends it with a message
