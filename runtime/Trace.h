@@ -43,7 +43,7 @@ ZEVOAPI_EXPORT int ZEVO_TqTerm(void);
 // called, or a configuration that could not be read): every trace call
 // returns 1 and writes nothing. Callers that format costly text for the
 // trace may skip it then.
-int ZEVO_TqIsOff(void);
+ZEVOAPI_EXPORT int ZEVO_TqIsOff(void);
 
 // Writes one trace line: 0 when written, 1 when filtered out or not set up.
 ZEVOAPI_EXPORT int ZEVO_TqTrace_M(DWORD dwLevel, const char* pszFile, unsigned int nLine,

@@ -63,8 +63,9 @@ struct PENDING_REPLY {
 
 struct CSimFleet::IMPL {
   int nEpoll = -1;
-  int nWake = -1;   // eventfd: Stop
-  int nTimer = -1;  // timerfd: the first pending reply is due
+  int nWake = -1;        // eventfd: Stop
+  int nTimer = -1;       // timerfd: the first pending reply is due
+  int64_t nArmedNs = 0;  // what nTimer is set for, 0 when not set or expired
   std::vector<int> cardSockets;
   std::vector<DWORD> cardAddresses;
   std::vector<int> snmpSockets;  // per card: its SNMP socket, -1 without an agent
@@ -112,8 +113,8 @@ bool CSimFleet::BuildCards(std::string* pError) {
   m_cards.reserve(m_config.cards.size());
   const int64_t now = m_clock->NowMs();
   for (size_t i = 0; i < m_config.cards.size(); ++i) {
-    std::unique_ptr<CSimCard> card(new CSimCard(m_config.cards[i], m_impl->cardAddresses[i],
-                                                m_config.nSeed + (unsigned)i));
+    std::unique_ptr<CSimCard> card(
+        new CSimCard(m_config.cards[i], m_impl->cardAddresses[i], m_config.nSeed + (unsigned)i));
     std::string err;
     if (!card->Build(now, &err)) {
       *pError = "card " + std::to_string(i) + ": " + err;
@@ -275,8 +276,8 @@ bool CSimFleet::Start(std::string* pError) {
     ev.data.u64 = tag;
     return epoll_ctl(m.nEpoll, EPOLL_CTL_ADD, fd, &ev) == 0;
   };
-  bool ok = watch(m.nWake, kTagWake) && watch(m.nTimer, kTagTimer) &&
-            watch(m.nBroadcast, m_cards.size());
+  bool ok =
+      watch(m.nWake, kTagWake) && watch(m.nTimer, kTagTimer) && watch(m.nBroadcast, m_cards.size());
   for (size_t i = 0; ok && i < m.cardSockets.size(); ++i) ok = watch(m.cardSockets[i], i);
   for (size_t i = 0; ok && i < m.snmpSockets.size(); ++i)
     ok = m.snmpSockets[i] < 0 || watch(m.snmpSockets[i], kTagSnmp + i);
@@ -340,6 +341,7 @@ void CSimFleet::Run() {
         if (read(m.nTimer, &expirations, sizeof expirations) < 0) {
           // Nothing to do: EAGAIN when the timer was re-armed meanwhile.
         }
+        m.nArmedNs = 0;
         continue;
       }
       const bool fSnmp = tag >= kTagSnmp;
@@ -352,8 +354,8 @@ void CSimFleet::Run() {
       for (int d = 0; d < 256; ++d) {
         sockaddr_in from;
         socklen_t len = sizeof from;
-        ssize_t got = recvfrom(fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from),
-                               &len);
+        ssize_t got =
+            recvfrom(fd, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
         if (got < 0) break;
         if (fSnmp)
           OnSnmpDatagram(target, buf.data(), (size_t)got, &from);
@@ -435,18 +437,22 @@ void CSimFleet::SendDue() {
   }
 }
 
+// Sets the timer for the first pending reply. A timer set for a time that
+// no reply waits for any more is left: it wakes the loop once for nothing,
+// which costs less than a system call after every datagram answered at once.
 void CSimFleet::ArmTimer() {
   IMPL& m = *m_impl;
+  if (m.pending.empty()) return;
+  const int64_t due = m.pending.top().nDueNs;
+  if (m.nArmedNs != 0 && m.nArmedNs <= due) return;
   itimerspec its;
   std::memset(&its, 0, sizeof its);
-  if (!m.pending.empty()) {
-    int64_t due = m.pending.top().nDueNs;
-    its.it_value.tv_sec = due / 1000000000;
-    its.it_value.tv_nsec = due % 1000000000;
-    // A zero it_value disarms; a due time of exactly 0 cannot occur on the
-    // monotonic clock, which starts at boot.
-  }
+  its.it_value.tv_sec = due / 1000000000;
+  its.it_value.tv_nsec = due % 1000000000;
+  // A due time of exactly 0 (which would disarm) cannot occur on the
+  // monotonic clock, which starts at boot.
   timerfd_settime(m.nTimer, TFD_TIMER_ABSTIME, &its, nullptr);
+  m.nArmedNs = due;
 }
 
 }  // namespace ZEVOSDK

@@ -331,6 +331,23 @@ TEST(MessageLoopRealClock, TheDescriptorShowsDueWorkAndDispatchRunsIt) {
   loop.Run();  // the Quit is still pending
 }
 
+TEST(MessageLoopRealClock, ATimerLaterThanAKilledOneStillWakesTheDescriptor) {
+  // The descriptor stays due at the killed timer's deadline; that wake-up
+  // runs nothing and makes the descriptor due at the next timer.
+  CMessageLoop& loop = CMessageLoop::Instance();
+  int early = 0, late = 0;
+  loop.SetTimer(kOwnerA, 1, 20, [&] { ++early; });
+  loop.KillTimer(kOwnerA, 1);
+  loop.SetTimer(kOwnerA, 2, 60, [&] { ++late; });
+  for (int wakes = 0; late == 0 && wakes < 10; ++wakes) {
+    ASSERT_TRUE(Readable(loop.GetDescriptor(), 10000));
+    loop.Dispatch();
+  }
+  EXPECT_EQ(late, 1);
+  EXPECT_EQ(early, 0);
+  loop.KillTimers(kOwnerA);
+}
+
 TEST(MessageLoopRealClock, TheManualClockNeverWakesTheDescriptor) {
   CMessageLoop& loop = CMessageLoop::Instance();
   loop.UseManualClock(true);

@@ -125,6 +125,24 @@ TEST_F(UDPNetSubTest, DirectedSendGoesOnlyToItsAddress) {
   EXPECT_FALSE(cards[1].HasPending());
 }
 
+TEST_F(UDPNetSubTest, ASendToABroadcastRouteGoesOut) {
+  // 127.255.255.255 is the loopback network's broadcast route: the system
+  // refuses a send there until the socket allows broadcasts, which the
+  // endpoint does on that first refusal, so the datagram still goes out,
+  // and so do the next ones.
+  LoopbackPeer hearer;
+  ASSERT_TRUE(hearer.Bind("127.255.255.255", 0));
+  Open(TestAddress(21));
+  _NODEADDR to = Address("127.255.255.255", hearer.Port());
+  for (const char* pszData : {"first", "second"}) {
+    EXPECT_EQ(Send(to, pszData), static_cast<int>(std::strlen(pszData)));
+    std::string strData;
+    ASSERT_TRUE(hearer.Receive(&strData));
+    EXPECT_EQ(strData, pszData);
+  }
+  EXPECT_EQ(m_NetSub.GetCounters().dwSent, 2u);
+}
+
 TEST_F(UDPNetSubTest, SetPortRedirectsASend) {
   PeerGroup first, second;
   ASSERT_TRUE(first.Bind({31}));

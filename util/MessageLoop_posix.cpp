@@ -21,8 +21,8 @@
 //     when SetTimer is called, so that ties fire in the order they were set.
 //     A timer is taken off the queue and put back with its next deadline
 //     before its callback runs, so the callback may kill or replace it.
-//   - sockets: one epoll set holds the watched descriptors, a timerfd armed
-//     for the earliest deadline, and an eventfd that Quit() writes. Each
+//   - sockets: one epoll set holds the watched descriptors, a timerfd due
+//     no later than the earliest deadline, and an eventfd that Quit() writes. Each
 //     watch has a token that never repeats; an event whose token is no
 //     longer known (the watch was removed or replaced meanwhile) is dropped.
 //   - callbacks are held by shared_ptr and copied out under the mutex, so a
@@ -102,11 +102,23 @@ struct CMessageLoop::State {
 
   uint64_t NowLocked() const { return manual ? manualNow : MonotonicMs(); }
 
-  // Sets the timerfd for the earliest deadline (disarmed when there is none
-  // or the manual clock is on, since manual time never expires by itself).
+  // Keeps the timerfd due no later than the earliest deadline: it is set
+  // again only when a deadline comes before the one it is set for, or after
+  // it expired. A timer killed or moved later leaves it as it is; it then
+  // wakes the loop once for nothing (the expiry is read and the next
+  // deadline set), which costs less than a system call on every SetTimer
+  // and KillTimer of a request's time-out. On the manual clock it is
+  // disarmed, since manual time never expires by itself.
   void ArmLocked() {
-    uint64_t want = (manual || queue.empty()) ? 0 : queue.begin()->first.deadline;
-    if (want == armed || tfd < 0) return;
+    if (tfd < 0) return;
+    uint64_t want = 0;
+    if (!manual) {
+      if (queue.empty()) return;
+      want = queue.begin()->first.deadline;
+      if (armed != 0 && armed <= want) return;
+    } else if (armed == 0) {
+      return;
+    }
     armed = want;
     struct itimerspec its = {};
     if (want != 0) {

@@ -71,8 +71,11 @@ BOOL CUDPNetSub::Create(DWORD dwCreateParam) {
   pReceive->fOpen = TRUE;
   m_pReceive = pReceive;
   m_pTarget = nullptr;
-  ZEVO_TRACE("CUDPNetSub::Create\tport %u receive buffer %d asked %d granted\n",
-             m_Socket.GetLocalPort(), m_nReceiveBufferRequest, m_Socket.GetReceiveBufferSize());
+  // Port and buffer are asked of the system only for a trace that is on.
+  if (!ZEVO_TqIsOff()) {
+    ZEVO_TRACE("CUDPNetSub::Create\tport %u receive buffer %d asked %d granted\n",
+               m_Socket.GetLocalPort(), m_nReceiveBufferRequest, m_Socket.GetReceiveBufferSize());
+  }
   return TRUE;
 }
 

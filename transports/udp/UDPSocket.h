@@ -1,10 +1,13 @@
 // CUDPSocket: one non-blocking IPv4 UDP socket of the UDP transport, and how
 // the system tells it that datagrams wait.
 //
-// Open makes the socket, allows broadcasts (SO_BROADCAST), asks for a large
-// receive buffer (SO_RCVBUF), binds it to any local address and an
-// ephemeral port, and arranges that fnReadable is called on the
-// message-loop thread while datagrams wait:
+// Open makes the socket, asks for a large receive buffer (SO_RCVBUF), binds
+// it to any local address and an ephemeral port, and arranges that
+// fnReadable is called on the message-loop thread while datagrams wait.
+// Broadcasts are allowed (SO_BROADCAST): on Win32 at Open, on POSIX by the
+// first send that the system refuses without it, so that an endpoint that
+// only talks to one card makes one system call less.
+// Readiness:
 //   - POSIX (UDPSocket_posix.cpp): a socket watch on the process's
 //     CMessageLoop (util/MessageLoop.h);
 //   - Win32 (UDPSocket_win32.cpp): a hidden message-only window that
@@ -48,10 +51,12 @@ class CUDPSocket {
   BOOL IsOpen() const { return m_fOpen; }
 
   // The receive buffer the system granted, in its own accounting (Linux
-  // reports twice the payload it allows), or 0 when unknown.
-  int GetReceiveBufferSize() const { return m_nReceiveBuffer; }
-  // The local port the socket is bound to (host order).
-  WORD GetLocalPort() const { return m_wLocalPort; }
+  // reports twice the payload it allows), or 0 when unknown or closed.
+  // Asked of the system when first wanted (POSIX).
+  int GetReceiveBufferSize() const;
+  // The local port the socket is bound to (host order), 0 when closed.
+  // Asked of the system when first wanted (POSIX).
+  WORD GetLocalPort() const;
 
   // Sends one datagram: nLen on success, -1 with *pnError on failure.
   int SendTo(const BYTE* pbAddress, WORD wPort, const BYTE* pData, int nLen, int* pnError);
@@ -67,8 +72,10 @@ class CUDPSocket {
   UINT_PTR m_hSocket;  // the descriptor (POSIX) or SOCKET (Win32)
   BOOL m_fOpen;
   HWND m_hWnd;  // Win32: the notification window; unused on POSIX
-  int m_nReceiveBuffer;
-  WORD m_wLocalPort;
+  // Filled at Open (Win32) or at the first Get (POSIX: -1 and 0 until then).
+  mutable int m_nReceiveBuffer;
+  mutable WORD m_wLocalPort;
+  BOOL m_fBroadcast;  // SO_BROADCAST is set
   std::function<void()> m_fnReadable;
 
   friend struct UDPSocketPlatform;

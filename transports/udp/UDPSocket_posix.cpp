@@ -38,9 +38,37 @@ void AskReceiveBuffer(int fd, int nBytes) {
 }  // namespace
 
 CUDPSocket::CUDPSocket()
-    : m_hSocket(kNoSocket), m_fOpen(FALSE), m_hWnd(nullptr), m_nReceiveBuffer(0), m_wLocalPort(0) {}
+    : m_hSocket(kNoSocket),
+      m_fOpen(FALSE),
+      m_hWnd(nullptr),
+      m_nReceiveBuffer(-1),
+      m_wLocalPort(0),
+      m_fBroadcast(FALSE) {}
 
 CUDPSocket::~CUDPSocket() { Close(); }
+
+int CUDPSocket::GetReceiveBufferSize() const {
+  if (!m_fOpen) return 0;
+  if (m_nReceiveBuffer < 0) {
+    int nGranted = 0;
+    socklen_t nLen = sizeof nGranted;
+    m_nReceiveBuffer =
+        getsockopt(Fd(m_hSocket), SOL_SOCKET, SO_RCVBUF, &nGranted, &nLen) == 0 ? nGranted : 0;
+  }
+  return m_nReceiveBuffer;
+}
+
+WORD CUDPSocket::GetLocalPort() const {
+  if (!m_fOpen) return 0;
+  if (m_wLocalPort == 0) {
+    struct sockaddr_in sin;
+    socklen_t nSinLen = sizeof sin;
+    if (getsockname(Fd(m_hSocket), reinterpret_cast<struct sockaddr*>(&sin), &nSinLen) == 0) {
+      m_wLocalPort = ntohs(sin.sin_port);
+    }
+  }
+  return m_wLocalPort;
+}
 
 BOOL CUDPSocket::Open(int nReceiveBuffer, std::function<void()> fnReadable, int* pnError) {
   *pnError = 0;
@@ -53,17 +81,7 @@ BOOL CUDPSocket::Open(int nReceiveBuffer, std::function<void()> fnReadable, int*
     *pnError = errno;
     return FALSE;
   }
-  int nOn = 1;
-  if (setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &nOn, sizeof nOn) != 0) {
-    *pnError = errno;
-    close(fd);
-    return FALSE;
-  }
   AskReceiveBuffer(fd, nReceiveBuffer);
-  int nGranted = 0;
-  socklen_t nLen = sizeof nGranted;
-  m_nReceiveBuffer = getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &nGranted, &nLen) == 0 ? nGranted : 0;
-
   const BYTE bAny[4] = {0, 0, 0, 0};
   struct sockaddr_in sin = MakeAddress(bAny, 0);
   if (bind(fd, reinterpret_cast<struct sockaddr*>(&sin), sizeof sin) != 0) {
@@ -71,11 +89,9 @@ BOOL CUDPSocket::Open(int nReceiveBuffer, std::function<void()> fnReadable, int*
     close(fd);
     return FALSE;
   }
-  socklen_t nSinLen = sizeof sin;
-  if (getsockname(fd, reinterpret_cast<struct sockaddr*>(&sin), &nSinLen) == 0) {
-    m_wLocalPort = ntohs(sin.sin_port);
-  }
-
+  m_nReceiveBuffer = -1;
+  m_wLocalPort = 0;
+  m_fBroadcast = FALSE;
   m_hSocket = static_cast<UINT_PTR>(fd);
   m_fnReadable = std::move(fnReadable);
   m_fOpen = TRUE;
@@ -93,7 +109,9 @@ void CUDPSocket::Close() {
   CMessageLoop::Instance().RemoveWatch(Fd(m_hSocket));
   close(Fd(m_hSocket));
   m_hSocket = kNoSocket;
+  m_nReceiveBuffer = -1;
   m_wLocalPort = 0;
+  m_fBroadcast = FALSE;
   m_fnReadable = nullptr;
 }
 
@@ -110,6 +128,15 @@ int CUDPSocket::SendTo(const BYTE* pbAddress, WORD wPort, const BYTE* pData, int
                            reinterpret_cast<struct sockaddr*>(&sin), sizeof sin);
     if (nSent >= 0) return static_cast<int>(nSent);
     if (errno == EINTR) continue;
+    if (errno == EACCES && !m_fBroadcast) {
+      // A broadcast address: allowed from now on, and the datagram sent again.
+      int nOn = 1;
+      if (setsockopt(Fd(m_hSocket), SOL_SOCKET, SO_BROADCAST, &nOn, sizeof nOn) == 0) {
+        m_fBroadcast = TRUE;
+        continue;
+      }
+      errno = EACCES;
+    }
     *pnError = errno;
     return -1;
   }

@@ -88,9 +88,14 @@ CUDPSocket::CUDPSocket()
       m_fOpen(FALSE),
       m_hWnd(nullptr),
       m_nReceiveBuffer(0),
-      m_wLocalPort(0) {}
+      m_wLocalPort(0),
+      m_fBroadcast(FALSE) {}
 
 CUDPSocket::~CUDPSocket() { Close(); }
+
+int CUDPSocket::GetReceiveBufferSize() const { return m_fOpen ? m_nReceiveBuffer : 0; }
+
+WORD CUDPSocket::GetLocalPort() const { return m_wLocalPort; }
 
 BOOL CUDPSocket::Open(int nReceiveBuffer, std::function<void()> fnReadable, int* pnError) {
   *pnError = 0;
