@@ -32,28 +32,6 @@ inline void CopyOctets(BYTE* pDst, const BYTE* pSrc, size_t n) {
   }
 }
 
-// Reads octets of one buffer front to back; every read is checked against
-// what remains, and a failed read moves nothing.
-class Cursor {
- public:
-  Cursor(const BYTE* p, size_t n) : m_p(p), m_n(p ? n : 0), m_pos(0) {}
-
-  size_t Offset() const { return m_pos; }
-  size_t Remaining() const { return m_n - m_pos; }
-  const BYTE* Here() const { return m_p + m_pos; }
-
-  bool Skip(size_t n) {
-    if (Remaining() < n) return false;
-    m_pos += n;
-    return true;
-  }
-
- private:
-  const BYTE* m_p;
-  size_t m_n;
-  size_t m_pos;
-};
-
 // Type names of the trace lines. Universal and application types by their
 // whole octet; context-specific constructed types (the PDUs) by the low four
 // bits.
@@ -84,8 +62,6 @@ const char* TypeNameFormat(BYTE bType) {
 // ---------------------------------------------------------------------------
 // ASN1Length
 
-ASN1Length::ASN1Length() { SetValue(0); }
-
 ASN1Length::ASN1Length(int nValue) { SetValue(nValue); }
 
 ASN1Length::ASN1Length(const ASN1Length& other) { *this = other; }
@@ -101,8 +77,6 @@ ASN1Length& ASN1Length::operator=(const ASN1Length& other) {
   memcpy(m_bOctets, other.m_bOctets, sizeof(m_bOctets));
   return *this;
 }
-
-ASN1Length::~ASN1Length() {}
 
 void ASN1Length::SetInvalid() {
   m_nValue = 0;
@@ -161,6 +135,17 @@ FieldPack::FieldPack(BYTE bType, const ASN1Length& length, const BYTE* pValue, i
       m_fSecret(FALSE) {
   StoreValue(pValue, nValueLen);
 }
+
+FieldPack::FieldPack(InPlace, const SharedBytes& buffer, const BYTE* p, int n)
+    : m_bFieldType(0),
+      m_pValue(nullptr),
+      m_nValueLen(0),
+      m_fValueInArray(false),
+      m_ArrayBuffer(buffer),
+      m_pArray(p),
+      m_nArrayBytes(n),
+      m_nFieldArrayLen(n),
+      m_fSecret(FALSE) {}
 
 FieldPack::~FieldPack() { ListRemoveAll(); }
 
@@ -273,8 +258,6 @@ BYTE* FieldPack::GetFieldValue() {
   if (m_fValueInArray && !ReplaceValue(m_pValue, m_nValueLen, m_nValueLen)) return nullptr;
   return const_cast<BYTE*>(m_pValue);
 }
-
-const BYTE* FieldPack::GetFieldValue() const { return m_nValueLen ? m_pValue : nullptr; }
 
 void FieldPack::ClearArray() {
   DetachValue();
@@ -406,9 +389,13 @@ int FieldPack::Decode(int nLevel) {
 
   Span span;
   if (!ReadSpan(m_pArray, static_cast<size_t>(m_nArrayBytes), &span)) return -1;
+  return DecodeSpan(nLevel, span) ? static_cast<int>(span.Total()) : -1;
+}
+
+BOOL FieldPack::DecodeSpan(int nLevel, const Span& span) {
   m_bFieldType = span.bType;
-  m_FieldLength.ReadArray(m_pArray + 1, static_cast<int>(span.nHeader - 1));
-  const int nTotal = static_cast<int>(span.Total());
+  m_FieldLength.SetParsed(static_cast<unsigned int>(span.nContent),
+                          static_cast<int>(span.nHeader - 1), m_pArray + 1);
   const BYTE* pContent = m_pArray + span.nHeader;
 
   if (!IsConstructedType(span.bType)) {
@@ -418,33 +405,43 @@ int FieldPack::Decode(int nLevel) {
       m_pValue = pContent;
       m_nValueLen = static_cast<int>(span.nContent);
     }
-    return nTotal;
+    return TRUE;
   }
 
-  // The children's headers first, so that the list is allocated once.
+  // The children's headers first, so that the list is allocated once; the
+  // first few are kept for the second pass.
+  constexpr size_t kKept = 8;
+  Span kept[kKept];
   size_t nChildren = 0;
-  for (Cursor body(pContent, span.nContent); body.Remaining() > 0; nChildren++) {
+  for (size_t at = 0; at < span.nContent; nChildren++) {
     Span child;
-    if (!ReadSpan(body.Here(), body.Remaining(), &child)) return -1;
-    body.Skip(child.Total());
+    if (!ReadSpan(pContent + at, span.nContent - at, &child)) return FALSE;
+    if (nChildren < kKept) kept[nChildren] = child;
+    at += child.Total();
   }
+  if (nChildren == 0) return TRUE;
+  if (nLevel + 1 > kMaxDepth) return FALSE;
   try {
     reserve(nChildren);
   } catch (...) {
     ZEVO_TRACE("NEW\texception\n");
-    return -1;
+    return FALSE;
   }
-  for (Cursor body(pContent, span.nContent); body.Remaining() > 0;) {
-    Span child;
-    if (!ReadSpan(body.Here(), body.Remaining(), &child)) return -1;
-    FieldPack* pChild = Create(0);
-    if (!pChild) return -1;
-    pChild->ShareArray(m_ArrayBuffer, body.Here(), static_cast<int>(child.Total()));
-    if (!ListAdd(pChild)) return -1;
-    if (pChild->Decode(nLevel + 1) < 0) return -1;
-    body.Skip(child.Total());
+  size_t at = 0;
+  for (size_t i = 0; i < nChildren; i++) {
+    Span child = i < kKept ? kept[i] : Span();
+    if (i >= kKept) ReadSpan(pContent + at, span.nContent - at, &child);  // read once already
+    FieldPack* pChild = new (std::nothrow)
+        FieldPack(InPlace(), m_ArrayBuffer, pContent + at, static_cast<int>(child.Total()));
+    if (!pChild) {
+      ZEVO_TRACE("NEW\texception\n");
+      return FALSE;
+    }
+    push_back(pChild);  // within the capacity reserved
+    if (!pChild->DecodeSpan(nLevel + 1, child)) return FALSE;
+    at += child.Total();
   }
-  return nTotal;
+  return TRUE;
 }
 
 FieldPack* FieldPack::ListGetNext(const_iterator& it) const {

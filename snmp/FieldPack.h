@@ -60,11 +60,11 @@ class ZEVOAPI_EXPORT ASN1Length {
   // Most octets of an encoded length: 0x84 and four value octets.
   static constexpr int kMaxSize = 5;
 
-  ASN1Length();
-  explicit ASN1Length(int nValue);  // as SetValue(nValue)
+  ASN1Length() : m_nValue(0), m_nSize(1), m_bOctets{0, 0, 0, 0, 0} {}  // as SetValue(0)
+  explicit ASN1Length(int nValue);                                     // as SetValue(nValue)
   ASN1Length(const ASN1Length& other);
   ASN1Length& operator=(const ASN1Length& other);
-  virtual ~ASN1Length();
+  virtual ~ASN1Length() {}
 
   // Encodes nValue in the minimal definite form: 0..127 in one octet,
   // larger values as 0x80+k and k octets, most significant first.
@@ -104,6 +104,12 @@ class ZEVOAPI_EXPORT ASN1Length {
     return true;
   }
   void SetInvalid();
+  // Takes a length Parse read: nValue, and its nSize octets at p.
+  void SetParsed(unsigned int nValue, int nSize, const BYTE* p) {
+    m_nValue = static_cast<int>(nValue);
+    m_nSize = nSize;
+    for (int i = 0; i < kMaxSize; i++) m_bOctets[i] = i < nSize ? p[i] : 0;
+  }
 
   int m_nValue;
   int m_nSize;
@@ -156,7 +162,7 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   BOOL SetFieldValueLen(int nLength);
   // The value octets, or null when the value is empty.
   BYTE* GetFieldValue();
-  const BYTE* GetFieldValue() const;
+  const BYTE* GetFieldValue() const { return m_nValueLen ? m_pValue : nullptr; }
   int GetFieldValueLen() const { return m_nValueLen; }
 
   // Replaces the field array with a copy of nLength octets. Returns the
@@ -265,6 +271,13 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   // Returns the octets written, or -1.
   int Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t nRoom);
   int Decode(int nLevel);
+  // An element read in place: its field array the n octets at p, in buffer.
+  struct InPlace {};
+  FieldPack(InPlace, const SharedBytes& buffer, const BYTE* p, int n);
+  // Decodes the element at the field array, whose header span is (its
+  // content checked to fit), at level nLevel; no children or value yet.
+  // FALSE as Decode fails.
+  BOOL DecodeSpan(int nLevel, const Span& span);
   // Makes the field array the n octets at p, which lie in buffer (no copy),
   // and n the field array length.
   void ShareArray(const SharedBytes& buffer, const BYTE* p, int n);

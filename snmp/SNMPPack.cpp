@@ -361,12 +361,35 @@ void SNMPPacket::AllDelete() {
 }
 
 BOOL SNMPPacket::IsCommunityObject(const BYTE* pOID, int nOIDLen) {
+  // The rows' shortest identifier and the octets they all begin with, found
+  // once: most identifiers are told apart by them alone.
+  struct Rows {
+    int nShortest;
+    int nCommon;
+    Rows() : nShortest(INT_MAX), nCommon(INT_MAX) {
+      const _SNMP_OBJECT_INFO& first = g_SNMPDetailObjectInfo[kCommunityObjects[0]];
+      for (DWORD dwRow : kCommunityObjects) {
+        const _SNMP_OBJECT_INFO& row = g_SNMPDetailObjectInfo[dwRow];
+        const int nRow = static_cast<int>(row.dwIdentifierLength);
+        nShortest = std::min(nShortest, nRow);
+        int nSame = 0;
+        while (nSame < nRow - 1 && row.bIdentifier[nSame] == first.bIdentifier[nSame]) nSame++;
+        nCommon = std::min(nCommon, nSame);
+      }
+    }
+  };
+  static const Rows rows;
+  if (!pOID || nOIDLen < rows.nShortest ||
+      memcmp(pOID, g_SNMPDetailObjectInfo[kCommunityObjects[0]].bIdentifier,
+             static_cast<size_t>(rows.nCommon)) != 0) {
+    return FALSE;
+  }
   for (DWORD dwRow : kCommunityObjects) {
     const _SNMP_OBJECT_INFO& row = g_SNMPDetailObjectInfo[dwRow];
     // The rows share their leading octets; the one before the last tells
     // most of them apart, so it is looked at before the whole comparison.
     const int nRow = static_cast<int>(row.dwIdentifierLength);
-    if (pOID && nRow >= 2 && nOIDLen >= nRow && pOID[nRow - 2] != row.bIdentifier[nRow - 2]) {
+    if (nRow >= 2 && nOIDLen >= nRow && pOID[nRow - 2] != row.bIdentifier[nRow - 2]) {
       continue;
     }
     if (IsUnderSNMPObject(&row, pOID, nOIDLen)) return TRUE;
