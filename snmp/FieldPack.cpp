@@ -64,35 +64,13 @@ const char* TypeNameFormat(BYTE bType) {
 
 ASN1Length::ASN1Length(int nValue) { SetValue(nValue); }
 
-ASN1Length::ASN1Length(const ASN1Length& other) { *this = other; }
-
-ASN1Length& ASN1Length::operator=(const ASN1Length& other) {
-  if (this == &other) return *this;
-  if (other.m_nSize < 0 || other.m_nSize > kMaxSize) {
-    SetInvalid();
-    return *this;
-  }
-  m_nValue = other.m_nValue;
-  m_nSize = other.m_nSize;
-  memcpy(m_bOctets, other.m_bOctets, sizeof(m_bOctets));
-  return *this;
-}
-
 void ASN1Length::SetInvalid() {
   m_nValue = 0;
   m_nSize = 0;
   memset(m_bOctets, 0, sizeof(m_bOctets));
 }
 
-int ASN1Length::SetValue(int nValue) {
-  if (nValue >= 0 && nValue < 0x80) {
-    // The short form, by far the most common: one octet.
-    m_nValue = nValue;
-    m_nSize = 1;
-    m_bOctets[0] = static_cast<BYTE>(nValue);
-    m_bOctets[1] = m_bOctets[2] = m_bOctets[3] = m_bOctets[4] = 0;
-    return 1;
-  }
+int ASN1Length::SetLongValue(int nValue) {
   SetInvalid();
   if (nValue < 0) return 0;
   m_nValue = nValue;
@@ -164,7 +142,7 @@ void FieldPack::operator delete(void* p, size_t nSize) noexcept { ChunkPool::Fre
 static_assert(sizeof(FieldPack) <= ChunkPool::kChunkSize, "an element takes one chunk");
 
 FieldPack* FieldPack::Create(BYTE bType, const BYTE* pValue, int nValueLen) {
-  FieldPack* pPack = new (std::nothrow) FieldPack(bType, ASN1Length(0), pValue, nValueLen);
+  FieldPack* pPack = new (std::nothrow) FieldPack(bType, ASN1Length(), pValue, nValueLen);
   if (!pPack) {
     ZEVO_TRACE("NEW\texception\n");
     return nullptr;
@@ -174,23 +152,6 @@ FieldPack* FieldPack::Create(BYTE bType, const BYTE* pValue, int nValueLen) {
     return nullptr;
   }
   return pPack;
-}
-
-BOOL FieldPack::IsConstructedType(BYTE bType) {
-  return bType == kTypeSequence || (bType & 0xA0) == 0xA0;
-}
-
-BOOL FieldPack::IsEncodableType(BYTE bType) {
-  switch (bType) {
-    case 0x02:  // INTEGER
-    case 0x04:  // OCTET STRING
-    case 0x05:  // NULL
-    case 0x06:  // OBJECT IDENTIFIER
-    case 0x40:  // IpAddress
-      return TRUE;
-    default:
-      return FALSE;
-  }
 }
 
 void FieldPack::ClearValue() {
@@ -297,12 +258,30 @@ const BYTE* FieldPack::GetFieldArray() const {
 
 int FieldPack::GetAllFieldLength() { return AllFieldLength(0); }
 
+inline int FieldPack::TotalLength() {
+  long long nTotal = 1LL + m_FieldLength.GetSize() + m_FieldLength.GetValue();
+  if (nTotal > INT_MAX) return -1;
+  m_nFieldArrayLen = static_cast<int>(nTotal);
+  return m_nFieldArrayLen;
+}
+
 int FieldPack::AllFieldLength(int nLevel) {
   if (nLevel > kMaxDepth) return -1;
   if (IsConstructedType(m_bFieldType)) {
     long long nSum = 0;
     for (FieldPack* pChild : *this) {
-      int n = pChild ? pChild->AllFieldLength(nLevel + 1) : -1;
+      // Primitives are measured here; only constructed children go a level
+      // down.
+      int n = -1;
+      if (!pChild || nLevel + 1 > kMaxDepth) {
+      } else if (IsConstructedType(pChild->m_bFieldType)) {
+        n = pChild->AllFieldLength(nLevel + 1);
+      } else {
+        if (IsEncodableType(pChild->m_bFieldType)) {
+          pChild->m_FieldLength.SetValue(pChild->m_nValueLen);
+        }
+        n = pChild->TotalLength();
+      }
       if (n < 0) return -1;
       nSum += n;
       if (nSum > INT_MAX) return -1;
@@ -311,10 +290,7 @@ int FieldPack::AllFieldLength(int nLevel) {
   } else if (IsEncodableType(m_bFieldType)) {
     m_FieldLength.SetValue(GetFieldValueLen());
   }
-  long long nTotal = 1LL + m_FieldLength.GetSize() + m_FieldLength.GetValue();
-  if (nTotal > INT_MAX) return -1;
-  m_nFieldArrayLen = static_cast<int>(nTotal);
-  return m_nFieldArrayLen;
+  return TotalLength();
 }
 
 int FieldPack::ListToArray() {
@@ -324,33 +300,19 @@ int FieldPack::ListToArray() {
   return Write(0, buffer, buffer.Data(), buffer.Size());
 }
 
-int FieldPack::Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t nRoom) {
-  if (nLevel > kMaxDepth || m_FieldLength.GetSize() == 0 || m_nFieldArrayLen < 2) return -1;
-  BOOL fConstructed = IsConstructedType(m_bFieldType);
-  if (!fConstructed && !IsEncodableType(m_bFieldType)) return -1;
+inline size_t FieldPack::WriteHeader(BYTE* pOut, size_t nRoom) const {
   // The element takes exactly the size GetAllFieldLength gave it: a tree
   // changed since then does not fit and is refused.
+  if (m_FieldLength.GetSize() == 0 || m_nFieldArrayLen < 2) return 0;
   const size_t nTotal = static_cast<size_t>(m_nFieldArrayLen);
   const size_t nHeader = 1 + static_cast<size_t>(m_FieldLength.GetSize());
-  if (nTotal > nRoom || nHeader > nTotal) return -1;
+  if (nTotal > nRoom || nHeader > nTotal) return 0;
   pOut[0] = m_bFieldType;
   CopyOctets(pOut + 1, m_FieldLength.GetBytes(), nHeader - 1);
-  BYTE* p = pOut + nHeader;
-  size_t nLeft = nTotal - nHeader;
-  if (fConstructed) {
-    for (FieldPack* pChild : *this) {
-      int n = pChild ? pChild->Write(nLevel + 1, buffer, p, nLeft) : -1;
-      if (n < 0) return -1;
-      p += n;
-      nLeft -= static_cast<size_t>(n);
-    }
-  } else {
-    const size_t nValue = static_cast<size_t>(m_nValueLen);
-    if (nValue > nLeft) return -1;
-    CopyOctets(p, m_pValue, nValue);
-    nLeft -= nValue;
-  }
-  if (nLeft != 0) return -1;
+  return nHeader;
+}
+
+inline void FieldPack::TakeWritten(const SharedBytes& buffer, BYTE* pOut, size_t nHeader) {
   // A value read in place moves with the field array: it is in the new
   // buffer now, where it was just written.
   const bool fInArray = m_fValueInArray;
@@ -360,6 +322,41 @@ int FieldPack::Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t n
     m_pValue = pOut + nHeader;
     m_fValueInArray = true;
   }
+}
+
+inline int FieldPack::WriteLeaf(const SharedBytes& buffer, BYTE* pOut, size_t nRoom) {
+  if (!IsEncodableType(m_bFieldType)) return -1;
+  const size_t nHeader = WriteHeader(pOut, nRoom);
+  const size_t nValue = static_cast<size_t>(m_nValueLen);
+  if (nHeader == 0 || nValue != static_cast<size_t>(m_nFieldArrayLen) - nHeader) return -1;
+  CopyOctets(pOut + nHeader, m_pValue, nValue);
+  TakeWritten(buffer, pOut, nHeader);
+  return m_nFieldArrayLen;
+}
+
+int FieldPack::Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t nRoom) {
+  if (nLevel > kMaxDepth) return -1;
+  if (!IsConstructedType(m_bFieldType)) return WriteLeaf(buffer, pOut, nRoom);
+  const size_t nHeader = WriteHeader(pOut, nRoom);
+  if (nHeader == 0) return -1;
+  BYTE* p = pOut + nHeader;
+  size_t nLeft = static_cast<size_t>(m_nFieldArrayLen) - nHeader;
+  for (FieldPack* pChild : *this) {
+    // Primitives are written here; only constructed children go a level
+    // down.
+    int n = -1;
+    if (!pChild || nLevel + 1 > kMaxDepth) {
+    } else if (IsConstructedType(pChild->m_bFieldType)) {
+      n = pChild->Write(nLevel + 1, buffer, p, nLeft);
+    } else {
+      n = pChild->WriteLeaf(buffer, p, nLeft);
+    }
+    if (n < 0) return -1;
+    p += n;
+    nLeft -= static_cast<size_t>(n);
+  }
+  if (nLeft != 0) return -1;
+  TakeWritten(buffer, pOut, nHeader);
   return m_nFieldArrayLen;
 }
 
@@ -393,30 +390,16 @@ int FieldPack::Decode(int nLevel) {
 }
 
 BOOL FieldPack::DecodeSpan(int nLevel, const Span& span) {
-  m_bFieldType = span.bType;
-  m_FieldLength.SetParsed(static_cast<unsigned int>(span.nContent),
-                          static_cast<int>(span.nHeader - 1), m_pArray + 1);
-  const BYTE* pContent = m_pArray + span.nHeader;
+  if (!TakeSpan(span)) return TRUE;
+  return DecodeChildren(nLevel, m_pArray + span.nHeader, span.nContent);
+}
 
-  if (!IsConstructedType(span.bType)) {
-    // Read in place: the value stays in the shared buffer.
-    if (span.nContent) {
-      m_fValueInArray = true;
-      m_pValue = pContent;
-      m_nValueLen = static_cast<int>(span.nContent);
-    }
-    return TRUE;
-  }
-
-  // The children's headers first, so that the list is allocated once; the
-  // first few are kept for the second pass.
-  constexpr size_t kKept = 8;
-  Span kept[kKept];
+BOOL FieldPack::DecodeChildren(int nLevel, const BYTE* pContent, size_t nContent) {
+  // The children's headers first, so that the list is allocated once.
   size_t nChildren = 0;
-  for (size_t at = 0; at < span.nContent; nChildren++) {
+  for (size_t at = 0; at < nContent; nChildren++) {
     Span child;
-    if (!ReadSpan(pContent + at, span.nContent - at, &child)) return FALSE;
-    if (nChildren < kKept) kept[nChildren] = child;
+    if (!ReadSpan(pContent + at, nContent - at, &child)) return FALSE;
     at += child.Total();
   }
   if (nChildren == 0) return TRUE;
@@ -427,10 +410,9 @@ BOOL FieldPack::DecodeSpan(int nLevel, const Span& span) {
     ZEVO_TRACE("NEW\texception\n");
     return FALSE;
   }
-  size_t at = 0;
-  for (size_t i = 0; i < nChildren; i++) {
-    Span child = i < kKept ? kept[i] : Span();
-    if (i >= kKept) ReadSpan(pContent + at, span.nContent - at, &child);  // read once already
+  for (size_t at = 0; at < nContent;) {
+    Span child;
+    if (!ReadSpan(pContent + at, nContent - at, &child)) return FALSE;  // read before: cannot fail
     FieldPack* pChild = new (std::nothrow)
         FieldPack(InPlace(), m_ArrayBuffer, pContent + at, static_cast<int>(child.Total()));
     if (!pChild) {
@@ -438,7 +420,11 @@ BOOL FieldPack::DecodeSpan(int nLevel, const Span& span) {
       return FALSE;
     }
     push_back(pChild);  // within the capacity reserved
-    if (!pChild->DecodeSpan(nLevel + 1, child)) return FALSE;
+    // Primitives are done here; only constructed children go a level down.
+    if (pChild->TakeSpan(child) &&
+        !pChild->DecodeChildren(nLevel + 1, pContent + at + child.nHeader, child.nContent)) {
+      return FALSE;
+    }
     at += child.Total();
   }
   return TRUE;
