@@ -22,6 +22,8 @@ enum { kMsgVersion, kMsgCommunity, kMsgPDU, kMsgChildren };
 enum { kPduRequestID, kPduErrorStatus, kPduErrorIndex, kPduBindings, kPduChildren };
 // The binding list's level in the message tree (message 0, PDU 1).
 const int kListLevel = 2;
+// The bindings a new list has room for before it grows.
+const size_t kFirstBindings = 8;
 
 // The rows of the detail set whose values are community names: a binding
 // whose identifier lies under one of these objects carries a secret.
@@ -142,6 +144,12 @@ const BYTE* SNMPPacket::GetPacketData() const { return m_Packet.Data(); }
 BOOL SNMPPacket::MIBObjectFieldInit() {
   FieldPack* pList = FieldPack::Create(kTypeSequence);
   if (!pList) return FALSE;
+  // Room for a few bindings at once, instead of growing one at a time; the
+  // list grows further as it must.
+  try {
+    pList->reserve(kFirstBindings);
+  } catch (...) {
+  }
   m_pMIBObjectField.reset(pList);
   return TRUE;
 }
