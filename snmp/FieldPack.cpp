@@ -119,11 +119,12 @@ FieldPack::FieldPack(InPlace, const SharedBytes& buffer, const BYTE* p, int n)
       m_pValue(nullptr),
       m_nValueLen(0),
       m_fValueInArray(false),
-      m_ArrayBuffer(buffer),
       m_pArray(p),
       m_nArrayBytes(n),
       m_nFieldArrayLen(n),
-      m_fSecret(FALSE) {}
+      m_fSecret(FALSE) {
+  m_ArrayBuffer.TakeCounted(buffer);
+}
 
 FieldPack::~FieldPack() { ListRemoveAll(); }
 
@@ -410,24 +411,38 @@ BOOL FieldPack::DecodeChildren(int nLevel, const BYTE* pContent, size_t nContent
     ZEVO_TRACE("NEW\texception\n");
     return FALSE;
   }
-  for (size_t at = 0; at < nContent;) {
+  // The children's references of the buffer, counted at once; a reference
+  // no child has taken is given back.
+  m_ArrayBuffer.AddRefs(static_cast<long>(nChildren));
+  long nUntaken = static_cast<long>(nChildren);
+  BOOL fDecoded = TRUE;
+  for (size_t at = 0; fDecoded && at < nContent;) {
     Span child;
-    if (!ReadSpan(pContent + at, nContent - at, &child)) return FALSE;  // read before: cannot fail
+    if (!ReadSpan(pContent + at, nContent - at, &child)) {  // read before: cannot fail
+      fDecoded = FALSE;
+      break;
+    }
     FieldPack* pChild = new (std::nothrow)
         FieldPack(InPlace(), m_ArrayBuffer, pContent + at, static_cast<int>(child.Total()));
     if (!pChild) {
       ZEVO_TRACE("NEW\texception\n");
-      return FALSE;
+      fDecoded = FALSE;
+      break;
     }
+    nUntaken--;
     push_back(pChild);  // within the capacity reserved
     // Primitives are done here; only constructed children go a level down.
     if (pChild->TakeSpan(child) &&
         !pChild->DecodeChildren(nLevel + 1, pContent + at + child.nHeader, child.nContent)) {
-      return FALSE;
+      fDecoded = FALSE;
     }
     at += child.Total();
   }
-  return TRUE;
+  for (; nUntaken > 0; nUntaken--) {
+    SharedBytes unused;  // gives its reference back as it goes
+    unused.TakeCounted(m_ArrayBuffer);
+  }
+  return fDecoded;
 }
 
 FieldPack* FieldPack::ListGetNext(const_iterator& it) const {

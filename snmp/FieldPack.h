@@ -128,7 +128,9 @@ class ZEVOAPI_EXPORT ASN1Length {
   void SetParsed(unsigned int nValue, int nSize, const BYTE* p) {
     m_nValue = static_cast<int>(nValue);
     m_nSize = nSize;
-    for (int i = 0; i < kMaxSize; i++) m_bOctets[i] = i < nSize ? p[i] : 0;
+    m_bOctets[0] = p[0];
+    m_bOctets[1] = m_bOctets[2] = m_bOctets[3] = m_bOctets[4] = 0;
+    for (int i = 1; i < nSize; i++) m_bOctets[i] = p[i];  // the long form only
   }
 
   int m_nValue;

@@ -55,6 +55,16 @@ class ZEVOAPI_EXPORT SharedBytes {
   BOOL Empty() const { return m_pBlock == nullptr; }
 
  private:
+  // A decoded element's children take their references of its buffer
+  // counted at once: one change of the count for all of them.
+  friend class FieldPack;
+  // Counts n more references, which as many empty handles then take with
+  // TakeCounted.
+  void AddRefs(long n) const {
+    if (m_pBlock && n > 0) m_pBlock->nRefs.fetch_add(n, std::memory_order_relaxed);
+  }
+  void TakeCounted(const SharedBytes& owner) { m_pBlock = owner.m_pBlock; }
+
   // The count and size, the octets right after them in the same allocation.
   struct Block {
     std::atomic<long> nRefs;
