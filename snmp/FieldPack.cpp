@@ -111,7 +111,14 @@ FieldPack::FieldPack(BYTE bType, const ASN1Length& length, const BYTE* pValue, i
       m_nArrayBytes(0),
       m_nFieldArrayLen(0),
       m_fSecret(FALSE) {
-  StoreValue(pValue, nValueLen);
+  if (pValue && nValueLen > 0 && nValueLen <= kInlineValue) {
+    // A short value, the common case: into the element itself.
+    CopyOctets(m_bInline, pValue, static_cast<size_t>(nValueLen));
+    m_pValue = m_bInline;
+    m_nValueLen = nValueLen;
+  } else {
+    StoreValue(pValue, nValueLen);
+  }
 }
 
 FieldPack::FieldPack(InPlace, const SharedBytes& buffer, const BYTE* p, int n)

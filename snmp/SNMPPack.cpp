@@ -176,9 +176,12 @@ FieldPack* SNMPPacket::MakeMIBObjectField(const BYTE* pOID, int nOIDLen, BYTE bT
     ZEVO_TRACE("NEW\texception\n");
     pBinding.reset();
   }
-  if (!pBinding || !pBinding->ListAdd(FieldPack::Create(kTypeObjectID, pOID, nOIDLen)) ||
-      !pBinding->ListAdd(FieldPack::Create(bType, pValue, nValueLen)) ||
-      pBinding->GetAllFieldLength() < 0 || pBinding->ListToArray() < 0) {
+  // Room for both children is reserved: adding them cannot fail.
+  FieldPack* pID = pBinding ? FieldPack::Create(kTypeObjectID, pOID, nOIDLen) : nullptr;
+  if (pID) pBinding->push_back(pID);
+  FieldPack* pData = pID ? FieldPack::Create(bType, pValue, nValueLen) : nullptr;
+  if (pData) pBinding->push_back(pData);
+  if (!pData || pBinding->GetAllFieldLength() < 0 || pBinding->ListToArray() < 0) {
     ZEVO_TRACE("SNMPPacket::MakeMIBObjectField\tcan't create field\n");
     return nullptr;
   }
