@@ -194,26 +194,6 @@ int SNMPPacket::SetMIBObjectData(const BYTE* pOID, int nOIDLen, BYTE bType, cons
   return pBinding && AddMIBObjectField(pBinding) ? 1 : 0;
 }
 
-int SNMPPacket::GetFieldCountOfMIBObject() const {
-  return m_pMIBObjectField ? static_cast<int>(m_pMIBObjectField->size()) : 0;
-}
-
-FieldPack* SNMPPacket::GetFieldOfMIBObject(int n) const {
-  if (n < 0 || n >= GetFieldCountOfMIBObject()) return nullptr;
-  return (*m_pMIBObjectField)[static_cast<size_t>(n)];
-}
-
-FieldPack* SNMPPacket::GetObjectIDFieldPtr(const FieldPack* pBinding) {
-  if (!pBinding || pBinding->empty()) return nullptr;
-  FieldPack* pFirst = pBinding->front();
-  return pFirst && pFirst->GetFieldType() == kTypeObjectID ? pFirst : nullptr;
-}
-
-FieldPack* SNMPPacket::GetValueFieldPtr(const FieldPack* pBinding) {
-  if (!pBinding || pBinding->empty()) return nullptr;
-  return pBinding->back();
-}
-
 int SNMPPacket::MakeSendPacket() {
   ZEVO_TRACE("SNMPPacket::MakeSendPacket\n");
   if ((m_bPDUType & 0xA0) != 0xA0) {
