@@ -445,10 +445,7 @@ BOOL FieldPack::DecodeChildren(int nLevel, const BYTE* pContent, size_t nContent
     }
     at += child.Total();
   }
-  for (; nUntaken > 0; nUntaken--) {
-    SharedBytes unused;  // gives its reference back as it goes
-    unused.TakeCounted(m_ArrayBuffer);
-  }
+  m_ArrayBuffer.GiveBack(nUntaken);
   return fDecoded;
 }
 

@@ -305,10 +305,15 @@ int SNMPPacket::ExtractRcvPacket() {
   // Only the binding list becomes elements; they read the packet data in
   // place.
   const Child& bindings = pdu[kPduBindings];
-  std::unique_ptr<FieldPack> pList(FieldPack::Create(0));
-  if (!pList) return -1;
-  pList->ShareArray(m_Packet, bindings.p, static_cast<int>(bindings.span.Total()));
-  if (pList->Decode(kListLevel) <= 0) {
+  m_Packet.AddRefs(1);  // the list's reference, which it takes as it is made
+  std::unique_ptr<FieldPack> pList(new (std::nothrow) FieldPack(
+      FieldPack::InPlace(), m_Packet, bindings.p, static_cast<int>(bindings.span.Total())));
+  if (!pList) {
+    m_Packet.GiveBack(1);
+    ZEVO_TRACE("NEW\texception\n");
+    return -1;
+  }
+  if (!pList->DecodeSpan(kListLevel, bindings.span)) {
     ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\tcan't decode\n");
     return -1;
   }
