@@ -44,6 +44,7 @@
 #define ZEVO_SNMP_FIELDPACK_H
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -71,7 +72,7 @@ class ZEVOAPI_EXPORT ASN1Length {
     }
     m_nValue = other.m_nValue;
     m_nSize = other.m_nSize;
-    for (int i = 0; i < kMaxSize; i++) m_bOctets[i] = other.m_bOctets[i];
+    memcpy(m_bOctets, other.m_bOctets, sizeof(m_bOctets));
     return *this;
   }
   virtual ~ASN1Length() {}
