@@ -32,28 +32,6 @@ inline void CopyOctets(BYTE* pDst, const BYTE* pSrc, size_t n) {
   }
 }
 
-// Reads octets of one buffer front to back; every read is checked against
-// what remains, and a failed read moves nothing.
-class Cursor {
- public:
-  Cursor(const BYTE* p, size_t n) : m_p(p), m_n(p ? n : 0), m_pos(0) {}
-
-  size_t Offset() const { return m_pos; }
-  size_t Remaining() const { return m_n - m_pos; }
-  const BYTE* Here() const { return m_p + m_pos; }
-
-  bool Skip(size_t n) {
-    if (Remaining() < n) return false;
-    m_pos += n;
-    return true;
-  }
-
- private:
-  const BYTE* m_p;
-  size_t m_n;
-  size_t m_pos;
-};
-
 // Type names of the trace lines. Universal and application types by their
 // whole octet; context-specific constructed types (the PDUs) by the low four
 // bits.
@@ -84,25 +62,7 @@ const char* TypeNameFormat(BYTE bType) {
 // ---------------------------------------------------------------------------
 // ASN1Length
 
-ASN1Length::ASN1Length() { SetValue(0); }
-
 ASN1Length::ASN1Length(int nValue) { SetValue(nValue); }
-
-ASN1Length::ASN1Length(const ASN1Length& other) { *this = other; }
-
-ASN1Length& ASN1Length::operator=(const ASN1Length& other) {
-  if (this == &other) return *this;
-  if (other.m_nSize < 0 || other.m_nSize > kMaxSize) {
-    SetInvalid();
-    return *this;
-  }
-  m_nValue = other.m_nValue;
-  m_nSize = other.m_nSize;
-  memcpy(m_bOctets, other.m_bOctets, sizeof(m_bOctets));
-  return *this;
-}
-
-ASN1Length::~ASN1Length() {}
 
 void ASN1Length::SetInvalid() {
   m_nValue = 0;
@@ -110,15 +70,7 @@ void ASN1Length::SetInvalid() {
   memset(m_bOctets, 0, sizeof(m_bOctets));
 }
 
-int ASN1Length::SetValue(int nValue) {
-  if (nValue >= 0 && nValue < 0x80) {
-    // The short form, by far the most common: one octet.
-    m_nValue = nValue;
-    m_nSize = 1;
-    m_bOctets[0] = static_cast<BYTE>(nValue);
-    m_bOctets[1] = m_bOctets[2] = m_bOctets[3] = m_bOctets[4] = 0;
-    return 1;
-  }
+int ASN1Length::SetLongValue(int nValue) {
   SetInvalid();
   if (nValue < 0) return 0;
   m_nValue = nValue;
@@ -159,7 +111,26 @@ FieldPack::FieldPack(BYTE bType, const ASN1Length& length, const BYTE* pValue, i
       m_nArrayBytes(0),
       m_nFieldArrayLen(0),
       m_fSecret(FALSE) {
-  StoreValue(pValue, nValueLen);
+  if (pValue && nValueLen > 0 && nValueLen <= kInlineValue) {
+    // A short value, the common case: into the element itself.
+    CopyOctets(m_bInline, pValue, static_cast<size_t>(nValueLen));
+    m_pValue = m_bInline;
+    m_nValueLen = nValueLen;
+  } else {
+    StoreValue(pValue, nValueLen);
+  }
+}
+
+FieldPack::FieldPack(InPlace, const SharedBytes& buffer, const BYTE* p, int n)
+    : m_bFieldType(0),
+      m_pValue(nullptr),
+      m_nValueLen(0),
+      m_fValueInArray(false),
+      m_pArray(p),
+      m_nArrayBytes(n),
+      m_nFieldArrayLen(n),
+      m_fSecret(FALSE) {
+  m_ArrayBuffer.TakeCounted(buffer);
 }
 
 FieldPack::~FieldPack() { ListRemoveAll(); }
@@ -179,7 +150,7 @@ void FieldPack::operator delete(void* p, size_t nSize) noexcept { ChunkPool::Fre
 static_assert(sizeof(FieldPack) <= ChunkPool::kChunkSize, "an element takes one chunk");
 
 FieldPack* FieldPack::Create(BYTE bType, const BYTE* pValue, int nValueLen) {
-  FieldPack* pPack = new (std::nothrow) FieldPack(bType, ASN1Length(0), pValue, nValueLen);
+  FieldPack* pPack = new (std::nothrow) FieldPack(bType, ASN1Length(), pValue, nValueLen);
   if (!pPack) {
     ZEVO_TRACE("NEW\texception\n");
     return nullptr;
@@ -189,23 +160,6 @@ FieldPack* FieldPack::Create(BYTE bType, const BYTE* pValue, int nValueLen) {
     return nullptr;
   }
   return pPack;
-}
-
-BOOL FieldPack::IsConstructedType(BYTE bType) {
-  return bType == kTypeSequence || (bType & 0xA0) == 0xA0;
-}
-
-BOOL FieldPack::IsEncodableType(BYTE bType) {
-  switch (bType) {
-    case 0x02:  // INTEGER
-    case 0x04:  // OCTET STRING
-    case 0x05:  // NULL
-    case 0x06:  // OBJECT IDENTIFIER
-    case 0x40:  // IpAddress
-      return TRUE;
-    default:
-      return FALSE;
-  }
 }
 
 void FieldPack::ClearValue() {
@@ -274,8 +228,6 @@ BYTE* FieldPack::GetFieldValue() {
   return const_cast<BYTE*>(m_pValue);
 }
 
-const BYTE* FieldPack::GetFieldValue() const { return m_nValueLen ? m_pValue : nullptr; }
-
 void FieldPack::ClearArray() {
   DetachValue();
   m_ArrayBuffer.Reset();
@@ -314,12 +266,30 @@ const BYTE* FieldPack::GetFieldArray() const {
 
 int FieldPack::GetAllFieldLength() { return AllFieldLength(0); }
 
+inline int FieldPack::TotalLength() {
+  long long nTotal = 1LL + m_FieldLength.GetSize() + m_FieldLength.GetValue();
+  if (nTotal > INT_MAX) return -1;
+  m_nFieldArrayLen = static_cast<int>(nTotal);
+  return m_nFieldArrayLen;
+}
+
 int FieldPack::AllFieldLength(int nLevel) {
   if (nLevel > kMaxDepth) return -1;
   if (IsConstructedType(m_bFieldType)) {
     long long nSum = 0;
     for (FieldPack* pChild : *this) {
-      int n = pChild ? pChild->AllFieldLength(nLevel + 1) : -1;
+      // Primitives are measured here; only constructed children go a level
+      // down.
+      int n = -1;
+      if (!pChild || nLevel + 1 > kMaxDepth) {
+      } else if (IsConstructedType(pChild->m_bFieldType)) {
+        n = pChild->AllFieldLength(nLevel + 1);
+      } else {
+        if (IsEncodableType(pChild->m_bFieldType)) {
+          pChild->m_FieldLength.SetValue(pChild->m_nValueLen);
+        }
+        n = pChild->TotalLength();
+      }
       if (n < 0) return -1;
       nSum += n;
       if (nSum > INT_MAX) return -1;
@@ -328,10 +298,7 @@ int FieldPack::AllFieldLength(int nLevel) {
   } else if (IsEncodableType(m_bFieldType)) {
     m_FieldLength.SetValue(GetFieldValueLen());
   }
-  long long nTotal = 1LL + m_FieldLength.GetSize() + m_FieldLength.GetValue();
-  if (nTotal > INT_MAX) return -1;
-  m_nFieldArrayLen = static_cast<int>(nTotal);
-  return m_nFieldArrayLen;
+  return TotalLength();
 }
 
 int FieldPack::ListToArray() {
@@ -341,33 +308,19 @@ int FieldPack::ListToArray() {
   return Write(0, buffer, buffer.Data(), buffer.Size());
 }
 
-int FieldPack::Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t nRoom) {
-  if (nLevel > kMaxDepth || m_FieldLength.GetSize() == 0 || m_nFieldArrayLen < 2) return -1;
-  BOOL fConstructed = IsConstructedType(m_bFieldType);
-  if (!fConstructed && !IsEncodableType(m_bFieldType)) return -1;
+inline size_t FieldPack::WriteHeader(BYTE* pOut, size_t nRoom) const {
   // The element takes exactly the size GetAllFieldLength gave it: a tree
   // changed since then does not fit and is refused.
+  if (m_FieldLength.GetSize() == 0 || m_nFieldArrayLen < 2) return 0;
   const size_t nTotal = static_cast<size_t>(m_nFieldArrayLen);
   const size_t nHeader = 1 + static_cast<size_t>(m_FieldLength.GetSize());
-  if (nTotal > nRoom || nHeader > nTotal) return -1;
+  if (nTotal > nRoom || nHeader > nTotal) return 0;
   pOut[0] = m_bFieldType;
   CopyOctets(pOut + 1, m_FieldLength.GetBytes(), nHeader - 1);
-  BYTE* p = pOut + nHeader;
-  size_t nLeft = nTotal - nHeader;
-  if (fConstructed) {
-    for (FieldPack* pChild : *this) {
-      int n = pChild ? pChild->Write(nLevel + 1, buffer, p, nLeft) : -1;
-      if (n < 0) return -1;
-      p += n;
-      nLeft -= static_cast<size_t>(n);
-    }
-  } else {
-    const size_t nValue = static_cast<size_t>(m_nValueLen);
-    if (nValue > nLeft) return -1;
-    CopyOctets(p, m_pValue, nValue);
-    nLeft -= nValue;
-  }
-  if (nLeft != 0) return -1;
+  return nHeader;
+}
+
+inline void FieldPack::TakeWritten(const SharedBytes& buffer, BYTE* pOut, size_t nHeader) {
   // A value read in place moves with the field array: it is in the new
   // buffer now, where it was just written.
   const bool fInArray = m_fValueInArray;
@@ -377,6 +330,41 @@ int FieldPack::Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t n
     m_pValue = pOut + nHeader;
     m_fValueInArray = true;
   }
+}
+
+inline int FieldPack::WriteLeaf(const SharedBytes& buffer, BYTE* pOut, size_t nRoom) {
+  if (!IsEncodableType(m_bFieldType)) return -1;
+  const size_t nHeader = WriteHeader(pOut, nRoom);
+  const size_t nValue = static_cast<size_t>(m_nValueLen);
+  if (nHeader == 0 || nValue != static_cast<size_t>(m_nFieldArrayLen) - nHeader) return -1;
+  CopyOctets(pOut + nHeader, m_pValue, nValue);
+  TakeWritten(buffer, pOut, nHeader);
+  return m_nFieldArrayLen;
+}
+
+int FieldPack::Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t nRoom) {
+  if (nLevel > kMaxDepth) return -1;
+  if (!IsConstructedType(m_bFieldType)) return WriteLeaf(buffer, pOut, nRoom);
+  const size_t nHeader = WriteHeader(pOut, nRoom);
+  if (nHeader == 0) return -1;
+  BYTE* p = pOut + nHeader;
+  size_t nLeft = static_cast<size_t>(m_nFieldArrayLen) - nHeader;
+  for (FieldPack* pChild : *this) {
+    // Primitives are written here; only constructed children go a level
+    // down.
+    int n = -1;
+    if (!pChild || nLevel + 1 > kMaxDepth) {
+    } else if (IsConstructedType(pChild->m_bFieldType)) {
+      n = pChild->Write(nLevel + 1, buffer, p, nLeft);
+    } else {
+      n = pChild->WriteLeaf(buffer, p, nLeft);
+    }
+    if (n < 0) return -1;
+    p += n;
+    nLeft -= static_cast<size_t>(n);
+  }
+  if (nLeft != 0) return -1;
+  TakeWritten(buffer, pOut, nHeader);
   return m_nFieldArrayLen;
 }
 
@@ -406,45 +394,59 @@ int FieldPack::Decode(int nLevel) {
 
   Span span;
   if (!ReadSpan(m_pArray, static_cast<size_t>(m_nArrayBytes), &span)) return -1;
-  m_bFieldType = span.bType;
-  m_FieldLength.ReadArray(m_pArray + 1, static_cast<int>(span.nHeader - 1));
-  const int nTotal = static_cast<int>(span.Total());
-  const BYTE* pContent = m_pArray + span.nHeader;
+  return DecodeSpan(nLevel, span) ? static_cast<int>(span.Total()) : -1;
+}
 
-  if (!IsConstructedType(span.bType)) {
-    // Read in place: the value stays in the shared buffer.
-    if (span.nContent) {
-      m_fValueInArray = true;
-      m_pValue = pContent;
-      m_nValueLen = static_cast<int>(span.nContent);
-    }
-    return nTotal;
-  }
+BOOL FieldPack::DecodeSpan(int nLevel, const Span& span) {
+  if (!TakeSpan(span)) return TRUE;
+  return DecodeChildren(nLevel, m_pArray + span.nHeader, span.nContent);
+}
 
+BOOL FieldPack::DecodeChildren(int nLevel, const BYTE* pContent, size_t nContent) {
   // The children's headers first, so that the list is allocated once.
   size_t nChildren = 0;
-  for (Cursor body(pContent, span.nContent); body.Remaining() > 0; nChildren++) {
+  for (size_t at = 0; at < nContent; nChildren++) {
     Span child;
-    if (!ReadSpan(body.Here(), body.Remaining(), &child)) return -1;
-    body.Skip(child.Total());
+    if (!ReadSpan(pContent + at, nContent - at, &child)) return FALSE;
+    at += child.Total();
   }
+  if (nChildren == 0) return TRUE;
+  if (nLevel + 1 > kMaxDepth) return FALSE;
   try {
     reserve(nChildren);
   } catch (...) {
     ZEVO_TRACE("NEW\texception\n");
-    return -1;
+    return FALSE;
   }
-  for (Cursor body(pContent, span.nContent); body.Remaining() > 0;) {
+  // The children's references of the buffer, counted at once; a reference
+  // no child has taken is given back.
+  m_ArrayBuffer.AddRefs(static_cast<long>(nChildren));
+  long nUntaken = static_cast<long>(nChildren);
+  BOOL fDecoded = TRUE;
+  for (size_t at = 0; fDecoded && at < nContent;) {
     Span child;
-    if (!ReadSpan(body.Here(), body.Remaining(), &child)) return -1;
-    FieldPack* pChild = Create(0);
-    if (!pChild) return -1;
-    pChild->ShareArray(m_ArrayBuffer, body.Here(), static_cast<int>(child.Total()));
-    if (!ListAdd(pChild)) return -1;
-    if (pChild->Decode(nLevel + 1) < 0) return -1;
-    body.Skip(child.Total());
+    if (!ReadSpan(pContent + at, nContent - at, &child)) {  // read before: cannot fail
+      fDecoded = FALSE;
+      break;
+    }
+    FieldPack* pChild = new (std::nothrow)
+        FieldPack(InPlace(), m_ArrayBuffer, pContent + at, static_cast<int>(child.Total()));
+    if (!pChild) {
+      ZEVO_TRACE("NEW\texception\n");
+      fDecoded = FALSE;
+      break;
+    }
+    nUntaken--;
+    push_back(pChild);  // within the capacity reserved
+    // Primitives are done here; only constructed children go a level down.
+    if (pChild->TakeSpan(child) &&
+        !pChild->DecodeChildren(nLevel + 1, pContent + at + child.nHeader, child.nContent)) {
+      fDecoded = FALSE;
+    }
+    at += child.Total();
   }
-  return nTotal;
+  m_ArrayBuffer.GiveBack(nUntaken);
+  return fDecoded;
 }
 
 FieldPack* FieldPack::ListGetNext(const_iterator& it) const {

@@ -44,6 +44,7 @@
 #define ZEVO_SNMP_FIELDPACK_H
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -60,16 +61,34 @@ class ZEVOAPI_EXPORT ASN1Length {
   // Most octets of an encoded length: 0x84 and four value octets.
   static constexpr int kMaxSize = 5;
 
-  ASN1Length();
-  explicit ASN1Length(int nValue);  // as SetValue(nValue)
-  ASN1Length(const ASN1Length& other);
-  ASN1Length& operator=(const ASN1Length& other);
-  virtual ~ASN1Length();
+  ASN1Length() : m_nValue(0), m_nSize(1), m_bOctets{0, 0, 0, 0, 0} {}  // as SetValue(0)
+  explicit ASN1Length(int nValue);                                     // as SetValue(nValue)
+  ASN1Length(const ASN1Length& other) { *this = other; }
+  ASN1Length& operator=(const ASN1Length& other) {
+    if (this == &other) return *this;
+    if (other.m_nSize < 0 || other.m_nSize > kMaxSize) {
+      SetInvalid();
+      return *this;
+    }
+    m_nValue = other.m_nValue;
+    m_nSize = other.m_nSize;
+    memcpy(m_bOctets, other.m_bOctets, sizeof(m_bOctets));
+    return *this;
+  }
+  virtual ~ASN1Length() {}
 
   // Encodes nValue in the minimal definite form: 0..127 in one octet,
   // larger values as 0x80+k and k octets, most significant first.
   // Returns 1, or 0 for a negative value (which leaves the invalid length).
-  int SetValue(int nValue);
+  int SetValue(int nValue) {
+    if (nValue < 0 || nValue >= 0x80) return SetLongValue(nValue);
+    // The short form, by far the most common: one octet.
+    m_nValue = nValue;
+    m_nSize = 1;
+    m_bOctets[0] = static_cast<BYTE>(nValue);
+    m_bOctets[1] = m_bOctets[2] = m_bOctets[3] = m_bOctets[4] = 0;
+    return 1;
+  }
 
   // Decodes the length octets at p, of which nAvailable may be read.
   // Non-minimal long forms (81 05) are accepted. Returns 1, or 0 for the
@@ -104,6 +123,16 @@ class ZEVOAPI_EXPORT ASN1Length {
     return true;
   }
   void SetInvalid();
+  // SetValue of a value outside 0..127.
+  int SetLongValue(int nValue);
+  // Takes a length Parse read: nValue, and its nSize octets at p.
+  void SetParsed(unsigned int nValue, int nSize, const BYTE* p) {
+    m_nValue = static_cast<int>(nValue);
+    m_nSize = nSize;
+    m_bOctets[0] = p[0];
+    m_bOctets[1] = m_bOctets[2] = m_bOctets[3] = m_bOctets[4] = 0;
+    for (int i = 1; i < nSize; i++) m_bOctets[i] = p[i];  // the long form only
+  }
 
   int m_nValue;
   int m_nSize;
@@ -139,8 +168,11 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   // value, owned by the caller, or null when memory runs out.
   static FieldPack* Create(BYTE bType, const BYTE* pValue = nullptr, int nValueLen = 0);
 
-  static BOOL IsConstructedType(BYTE bType);
-  static BOOL IsEncodableType(BYTE bType);
+  static BOOL IsConstructedType(BYTE bType) { return bType == 0x30 || (bType & 0xA0) == 0xA0; }
+  static BOOL IsEncodableType(BYTE bType) {
+    // INTEGER, OCTET STRING, NULL, OBJECT IDENTIFIER, IpAddress
+    return (bType >= 0x02 && bType <= 0x06 && bType != 0x03) || bType == 0x40;
+  }
 
   void SetFieldType(BYTE bType) { m_bFieldType = bType; }
   BYTE GetFieldType() const { return m_bFieldType; }
@@ -156,7 +188,7 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   BOOL SetFieldValueLen(int nLength);
   // The value octets, or null when the value is empty.
   BYTE* GetFieldValue();
-  const BYTE* GetFieldValue() const;
+  const BYTE* GetFieldValue() const { return m_nValueLen ? m_pValue : nullptr; }
   int GetFieldValueLen() const { return m_nValueLen; }
 
   // Replaces the field array with a copy of nLength octets. Returns the
@@ -260,11 +292,44 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   static int Measure(const BYTE* p, size_t n, int nLevel);
 
   int AllFieldLength(int nLevel);
+  // The total size from the length computed; -1 from 2^31 octets on.
+  int TotalLength();
   // Writes the subtree, its lengths computed, at pOut (nRoom octets left in
   // buffer); every element written takes its stretch as its field array.
   // Returns the octets written, or -1.
   int Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t nRoom);
+  // Write of a primitive element.
+  int WriteLeaf(const SharedBytes& buffer, BYTE* pOut, size_t nRoom);
+  // Writes identifier and length octets at pOut; returns their number, or 0
+  // when the element's computed size does not fit in nRoom.
+  size_t WriteHeader(BYTE* pOut, size_t nRoom) const;
+  // Takes the nHeader + content octets written at pOut as the field array.
+  void TakeWritten(const SharedBytes& buffer, BYTE* pOut, size_t nHeader);
   int Decode(int nLevel);
+  // An element read in place: its field array the n octets at p, in buffer.
+  struct InPlace {};
+  FieldPack(InPlace, const SharedBytes& buffer, const BYTE* p, int n);
+  // Decodes the element at the field array, whose header span is (its
+  // content checked to fit), at level nLevel; no children or value yet.
+  // FALSE as Decode fails.
+  BOOL DecodeSpan(int nLevel, const Span& span);
+  // Takes type and length from span, and of a primitive its value, in
+  // place. TRUE when the element is constructed: its children are next.
+  bool TakeSpan(const Span& span) {
+    m_bFieldType = span.bType;
+    m_FieldLength.SetParsed(static_cast<unsigned int>(span.nContent),
+                            static_cast<int>(span.nHeader - 1), m_pArray + 1);
+    if (IsConstructedType(span.bType)) return true;
+    if (span.nContent) {
+      m_fValueInArray = true;
+      m_pValue = m_pArray + span.nHeader;
+      m_nValueLen = static_cast<int>(span.nContent);
+    }
+    return false;
+  }
+  // Decodes the nContent octets at pContent as this element's children, at
+  // level nLevel + 1.
+  BOOL DecodeChildren(int nLevel, const BYTE* pContent, size_t nContent);
   // Makes the field array the n octets at p, which lie in buffer (no copy),
   // and n the field array length.
   void ShareArray(const SharedBytes& buffer, const BYTE* p, int n);

@@ -22,6 +22,8 @@ enum { kMsgVersion, kMsgCommunity, kMsgPDU, kMsgChildren };
 enum { kPduRequestID, kPduErrorStatus, kPduErrorIndex, kPduBindings, kPduChildren };
 // The binding list's level in the message tree (message 0, PDU 1).
 const int kListLevel = 2;
+// The bindings a new list has room for before it grows.
+const size_t kFirstBindings = 8;
 
 // The rows of the detail set whose values are community names: a binding
 // whose identifier lies under one of these objects carries a secret.
@@ -142,6 +144,12 @@ const BYTE* SNMPPacket::GetPacketData() const { return m_Packet.Data(); }
 BOOL SNMPPacket::MIBObjectFieldInit() {
   FieldPack* pList = FieldPack::Create(kTypeSequence);
   if (!pList) return FALSE;
+  // Room for a few bindings at once, instead of growing one at a time; the
+  // list grows further as it must.
+  try {
+    pList->reserve(kFirstBindings);
+  } catch (...) {
+  }
   m_pMIBObjectField.reset(pList);
   return TRUE;
 }
@@ -168,9 +176,12 @@ FieldPack* SNMPPacket::MakeMIBObjectField(const BYTE* pOID, int nOIDLen, BYTE bT
     ZEVO_TRACE("NEW\texception\n");
     pBinding.reset();
   }
-  if (!pBinding || !pBinding->ListAdd(FieldPack::Create(kTypeObjectID, pOID, nOIDLen)) ||
-      !pBinding->ListAdd(FieldPack::Create(bType, pValue, nValueLen)) ||
-      pBinding->GetAllFieldLength() < 0 || pBinding->ListToArray() < 0) {
+  // Room for both children is reserved: adding them cannot fail.
+  FieldPack* pID = pBinding ? FieldPack::Create(kTypeObjectID, pOID, nOIDLen) : nullptr;
+  if (pID) pBinding->push_back(pID);
+  FieldPack* pData = pID ? FieldPack::Create(bType, pValue, nValueLen) : nullptr;
+  if (pData) pBinding->push_back(pData);
+  if (!pData || pBinding->GetAllFieldLength() < 0 || pBinding->ListToArray() < 0) {
     ZEVO_TRACE("SNMPPacket::MakeMIBObjectField\tcan't create field\n");
     return nullptr;
   }
@@ -181,26 +192,6 @@ int SNMPPacket::SetMIBObjectData(const BYTE* pOID, int nOIDLen, BYTE bType, cons
                                  int nValueLen) {
   FieldPack* pBinding = MakeMIBObjectField(pOID, nOIDLen, bType, pValue, nValueLen);
   return pBinding && AddMIBObjectField(pBinding) ? 1 : 0;
-}
-
-int SNMPPacket::GetFieldCountOfMIBObject() const {
-  return m_pMIBObjectField ? static_cast<int>(m_pMIBObjectField->size()) : 0;
-}
-
-FieldPack* SNMPPacket::GetFieldOfMIBObject(int n) const {
-  if (n < 0 || n >= GetFieldCountOfMIBObject()) return nullptr;
-  return (*m_pMIBObjectField)[static_cast<size_t>(n)];
-}
-
-FieldPack* SNMPPacket::GetObjectIDFieldPtr(const FieldPack* pBinding) {
-  if (!pBinding || pBinding->empty()) return nullptr;
-  FieldPack* pFirst = pBinding->front();
-  return pFirst && pFirst->GetFieldType() == kTypeObjectID ? pFirst : nullptr;
-}
-
-FieldPack* SNMPPacket::GetValueFieldPtr(const FieldPack* pBinding) {
-  if (!pBinding || pBinding->empty()) return nullptr;
-  return pBinding->back();
 }
 
 int SNMPPacket::MakeSendPacket() {
@@ -314,10 +305,15 @@ int SNMPPacket::ExtractRcvPacket() {
   // Only the binding list becomes elements; they read the packet data in
   // place.
   const Child& bindings = pdu[kPduBindings];
-  std::unique_ptr<FieldPack> pList(FieldPack::Create(0));
-  if (!pList) return -1;
-  pList->ShareArray(m_Packet, bindings.p, static_cast<int>(bindings.span.Total()));
-  if (pList->Decode(kListLevel) <= 0) {
+  m_Packet.AddRefs(1);  // the list's reference, which it takes as it is made
+  std::unique_ptr<FieldPack> pList(new (std::nothrow) FieldPack(
+      FieldPack::InPlace(), m_Packet, bindings.p, static_cast<int>(bindings.span.Total())));
+  if (!pList) {
+    m_Packet.GiveBack(1);
+    ZEVO_TRACE("NEW\texception\n");
+    return -1;
+  }
+  if (!pList->DecodeSpan(kListLevel, bindings.span)) {
     ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\tcan't decode\n");
     return -1;
   }
@@ -361,12 +357,35 @@ void SNMPPacket::AllDelete() {
 }
 
 BOOL SNMPPacket::IsCommunityObject(const BYTE* pOID, int nOIDLen) {
+  // The rows' shortest identifier and the octets they all begin with, found
+  // once: most identifiers are told apart by them alone.
+  struct Rows {
+    int nShortest;
+    int nCommon;
+    Rows() : nShortest(INT_MAX), nCommon(INT_MAX) {
+      const _SNMP_OBJECT_INFO& first = g_SNMPDetailObjectInfo[kCommunityObjects[0]];
+      for (DWORD dwRow : kCommunityObjects) {
+        const _SNMP_OBJECT_INFO& row = g_SNMPDetailObjectInfo[dwRow];
+        const int nRow = static_cast<int>(row.dwIdentifierLength);
+        nShortest = std::min(nShortest, nRow);
+        int nSame = 0;
+        while (nSame < nRow - 1 && row.bIdentifier[nSame] == first.bIdentifier[nSame]) nSame++;
+        nCommon = std::min(nCommon, nSame);
+      }
+    }
+  };
+  static const Rows rows;
+  if (!pOID || nOIDLen < rows.nShortest ||
+      memcmp(pOID, g_SNMPDetailObjectInfo[kCommunityObjects[0]].bIdentifier,
+             static_cast<size_t>(rows.nCommon)) != 0) {
+    return FALSE;
+  }
   for (DWORD dwRow : kCommunityObjects) {
     const _SNMP_OBJECT_INFO& row = g_SNMPDetailObjectInfo[dwRow];
     // The rows share their leading octets; the one before the last tells
     // most of them apart, so it is looked at before the whole comparison.
     const int nRow = static_cast<int>(row.dwIdentifierLength);
-    if (pOID && nRow >= 2 && nOIDLen >= nRow && pOID[nRow - 2] != row.bIdentifier[nRow - 2]) {
+    if (nRow >= 2 && nOIDLen >= nRow && pOID[nRow - 2] != row.bIdentifier[nRow - 2]) {
       continue;
     }
     if (IsUnderSNMPObject(&row, pOID, nOIDLen)) return TRUE;

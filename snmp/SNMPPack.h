@@ -105,13 +105,25 @@ class ZEVOAPI_EXPORT SNMPPacket {
 
   // The variable-binding list, or null before the first binding or parse.
   FieldPack* GetMIBObjectField() const { return m_pMIBObjectField.get(); }
-  int GetFieldCountOfMIBObject() const;
+  int GetFieldCountOfMIBObject() const {
+    return m_pMIBObjectField ? static_cast<int>(m_pMIBObjectField->size()) : 0;
+  }
   // The n-th binding counted from 0, or null when n is out of range.
-  FieldPack* GetFieldOfMIBObject(int n) const;
+  FieldPack* GetFieldOfMIBObject(int n) const {
+    if (n < 0 || n >= GetFieldCountOfMIBObject()) return nullptr;
+    return (*m_pMIBObjectField)[static_cast<size_t>(n)];
+  }
   // A binding's first child when that is an OBJECT IDENTIFIER, else null.
-  static FieldPack* GetObjectIDFieldPtr(const FieldPack* pBinding);
+  static FieldPack* GetObjectIDFieldPtr(const FieldPack* pBinding) {
+    if (!pBinding || pBinding->empty()) return nullptr;
+    FieldPack* pFirst = pBinding->front();
+    return pFirst && pFirst->GetFieldType() == kObjectIDType ? pFirst : nullptr;
+  }
   // A binding's last child (its value), or null without children.
-  static FieldPack* GetValueFieldPtr(const FieldPack* pBinding);
+  static FieldPack* GetValueFieldPtr(const FieldPack* pBinding) {
+    if (!pBinding || pBinding->empty()) return nullptr;
+    return pBinding->back();
+  }
 
   // Encodes the message into the packet data. Returns 1, or 0 when an
   // element cannot be created or encoded, or the PDU type is not a
@@ -135,6 +147,7 @@ class ZEVOAPI_EXPORT SNMPPacket {
   static BOOL IsCommunityObject(const BYTE* pOID, int nOIDLen);
 
  private:
+  static constexpr BYTE kObjectIDType = 0x06;  // OBJECT IDENTIFIER
   struct Child;
   // Reads the headers of the first children (at most nMax) of the n content
   // octets at p; returns how many there are.

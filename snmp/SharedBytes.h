@@ -55,6 +55,23 @@ class ZEVOAPI_EXPORT SharedBytes {
   BOOL Empty() const { return m_pBlock == nullptr; }
 
  private:
+  // The elements a decode makes take their references of the buffer
+  // counted at once: one change of the count for all of them.
+  friend class FieldPack;
+  friend class SNMPPacket;
+  // Counts n more references, which as many empty handles then take with
+  // TakeCounted; those no handle takes go back with GiveBack.
+  void AddRefs(long n) const {
+    if (m_pBlock && n > 0) m_pBlock->nRefs.fetch_add(n, std::memory_order_relaxed);
+  }
+  void TakeCounted(const SharedBytes& owner) { m_pBlock = owner.m_pBlock; }
+  void GiveBack(long n) const {
+    for (; n > 0; n--) {
+      SharedBytes counted;  // gives its reference back as it goes
+      counted.m_pBlock = m_pBlock;
+    }
+  }
+
   // The count and size, the octets right after them in the same allocation.
   struct Block {
     std::atomic<long> nRefs;
