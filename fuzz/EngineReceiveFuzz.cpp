@@ -183,11 +183,58 @@ void RunSteps(FuzzInput& in, CWinSockSuper& engine, const Card& card, WORD wPort
   }
 }
 
+// The engines of both kinds with their transport and options, used by
+// kRigInputs inputs in turn and then destroyed. Building them is a good
+// part of an input's work; each input still starts its own operation on
+// one of them and runs it to its end.
+constexpr int kRigInputs = 16;
+
+struct Rig {
+  zevotest::ScopedSNMPTransport transport{PROTOCOL_UDP};
+  CZEVOOption option;
+  CLANX lanx;
+  CSNMP snmp;
+  int nInputs = 0;
+};
+
+// Not destroyed at exit: the loader's factory table may be gone by then.
+Rig*& TheRig() {
+  static Rig* s_pRig = nullptr;
+  return s_pRig;
+}
+
+Rig* BuildRig() {
+  std::unique_ptr<Rig> pRig(new Rig);
+  if (!pRig->transport.IsRegistered() || !pRig->transport.UseIn(pRig->option, 3289, 161)) {
+    return nullptr;
+  }
+  // The shortest time-out and one resend: every stage still times out and
+  // resends, with the fewest timers to run out.
+  pRig->option.SetTimeout(1);
+  pRig->option.SetMaxRetry(1);
+  if (!pRig->lanx.Initialize("fuzz", &pRig->option)) return nullptr;
+  if (pRig->snmp.Initialize("fuzz", &pRig->option) != 1) return nullptr;
+  TheRig() = pRig.release();
+  return TheRig();
+}
+
 }  // namespace
+
+bool FuzzEngineReceiveEnd() {
+  if (TheRig() == nullptr) return true;
+  Got() = Outcomes();
+  delete TheRig();
+  TheRig() = nullptr;
+  Got().fEngineGone = true;
+  CMessageLoop::Instance().Advance(kRunOutMs);
+  const bool ok = Got().nFinal == 0 && !Got().fAfterEnd;
+  Got() = Outcomes();
+  return ok;
+}
 
 bool FuzzEngineReceive(const uint8_t* pData, size_t nSize) {
   // One engine of each kind lives for the whole run, so that the trace is
-  // set up once rather than by every input's engine.
+  // set up once rather than by every rig's engines.
   static CZEVOOption s_keeperOption;
   static CLANX* s_pLANXKeeper = [] {
     CLANX* p = new CLANX;
@@ -208,39 +255,27 @@ bool FuzzEngineReceive(const uint8_t* pData, size_t nSize) {
   Got() = Outcomes();
   zevotest::SNMPLog().Reset();
   CMessageLoop::Instance().UseManualClock(true);
+  Rig* pRig = TheRig() != nullptr ? TheRig() : BuildRig();
+  if (pRig == nullptr) return false;
 
-  const bool fSNMP = (bOperation & 0x80) != 0;
-  zevotest::ScopedSNMPTransport transport(PROTOCOL_UDP);
-  if (!transport.IsRegistered()) return false;
-  CZEVOOption option;
-  if (!transport.UseIn(option, 3289, 161)) return false;
-  option.SetTimeout(3);
-  option.SetMaxRetry(2);
-
-  Card card(bFlags);
-  ZEVO_RESULT started = ZEVO_RESULT_FAILED;
-  if (fSNMP) {
-    std::unique_ptr<CSNMP> pSNMP(new CSNMP);
-    if (pSNMP->Initialize("fuzz", &option) != 1) return false;
-    started = kSNMPOperations[(bOperation & 0x7F) % Count(kSNMPOperations)](*pSNMP, card);
-    RunSteps(in, *pSNMP, card, 161, false);
+  bool ok = true;
+  {
+    // The card's records go before the engines can: an engine keeps no
+    // record past the end of its operation.
+    Card card(bFlags);
+    ZEVO_RESULT started = ZEVO_RESULT_FAILED;
+    if ((bOperation & 0x80) != 0) {
+      started = kSNMPOperations[(bOperation & 0x7F) % Count(kSNMPOperations)](pRig->snmp, card);
+      RunSteps(in, pRig->snmp, card, 161, false);
+    } else {
+      started = kLANXOperations[(bOperation & 0x7F) % Count(kLANXOperations)](pRig->lanx, card);
+      RunSteps(in, pRig->lanx, card, 3289, true);
+    }
     CMessageLoop::Instance().Advance(kRunOutMs);
-    if (started == ZEVO_RESULT_START && Got().nFinal != 1) return false;
-    pSNMP.reset();
-  } else {
-    std::unique_ptr<CLANX> pLANX(new CLANX);
-    if (!pLANX->Initialize("fuzz", &option)) return false;
-    started = kLANXOperations[(bOperation & 0x7F) % Count(kLANXOperations)](*pLANX, card);
-    RunSteps(in, *pLANX, card, 3289, true);
-    CMessageLoop::Instance().Advance(kRunOutMs);
-    if (started == ZEVO_RESULT_START && Got().nFinal != 1) return false;
-    pLANX.reset();
+    ok = started == ZEVO_RESULT_START ? Got().nFinal == 1 : Got().nFinal == 0;
   }
-  Got().fEngineGone = true;
-  CMessageLoop::Instance().Advance(kRunOutMs);
-  const bool ok =
-      (started == ZEVO_RESULT_START ? Got().nFinal == 1 : Got().nFinal == 0) && !Got().fAfterEnd;
   Got() = Outcomes();
+  if (++pRig->nInputs >= kRigInputs) ok = FuzzEngineReceiveEnd() && ok;
   return ok;
 }
 

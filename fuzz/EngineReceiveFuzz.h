@@ -21,12 +21,19 @@ namespace zevofuzz {
 //        a small agent's answer);
 //   kind & 3 == 2: the clock moves on by the next byte x 100 ms;
 //   kind & 3 == 3: a datagram as for 0, from another address.
-// After the steps the clock runs on until every time-out has passed, and
-// the engine is destroyed. Returns false when an invariant is broken: an
-// operation that started reports more than one final outcome or none, an
-// operation that did not start reports any, or a callback comes after the
-// engine is gone.
+// After the steps the clock runs on until every time-out has passed. The
+// engines (one of each kind, with their transport and options) serve 16
+// inputs in turn and are then destroyed, and the clock runs on again.
+// Returns false when an invariant is broken: an operation that started
+// reports more than one final outcome or none, an operation that did not
+// start reports any, or a callback comes while or after the engines are
+// destroyed.
 bool FuzzEngineReceive(const uint8_t* pData, size_t nSize);
+
+// Destroys the engines the inputs so far have used, if any, and runs the
+// clock on; false when a callback comes while or after they go. A caller
+// that replays inputs calls it at the end, so that no engine outlives it.
+bool FuzzEngineReceiveEnd();
 
 }  // namespace zevofuzz
 

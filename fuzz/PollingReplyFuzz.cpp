@@ -24,9 +24,11 @@ using namespace ZEVOSDK;
 using zevotest::Bytes;
 
 constexpr size_t kMaxDatagram = 1024;
-constexpr unsigned long kWaitSeconds = 60;
+// The wait is the shortest: every second of it is one more poll frame
+// built and sent for each card; the datagrams arrive after the first.
+constexpr unsigned long kWaitSeconds = 1;
 // Past the wait and the list retrieval of a card found at its end.
-constexpr uint32_t kRunOutMs = 10u * 60u * 1000u;
+constexpr uint32_t kRunOutMs = 60u * 1000u;
 
 struct Reports {
   std::map<std::string, int> byMAC;  // reports of each MAC address
@@ -84,7 +86,7 @@ bool FuzzPollingReply(const uint8_t* pData, size_t nSize) {
   option.RemoveAllLoadInfo();
   if (!udp.AddTo(option, FALSE)) return false;
   option.SetUseSNMPGetList(0);
-  option.SetTimeout(3);
+  option.SetTimeout(1);
   option.SetMaxRetry(0);
 
   std::unique_ptr<CNetAPI> pAPI(new CNetAPI);

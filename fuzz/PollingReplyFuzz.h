@@ -12,7 +12,7 @@ namespace zevofuzz {
 // second), then datagrams (length, 2 bytes big-endian, and at most 1024
 // bytes each) handed to the discovery engine as answers to the facade's
 // poll frame. A facade waits for two restarting cards (MACs ...2B3C and
-// ...2B3D) for 60 s; after the datagrams the clock runs on past the limit
+// ...2B3D) for 1 s; after the datagrams the clock runs on past the limit
 // and the facade is destroyed. Returns false when an invariant is broken:
 // other than one report per card (a card found whose list cannot be
 // fetched is reported without a record), a card reported twice, a report

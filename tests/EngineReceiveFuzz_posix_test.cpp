@@ -10,6 +10,7 @@ namespace {
 
 TEST(EngineReceiveFuzzTest, ReplaysTheCorpus) {
   zevotest::ReplayCorpus("engine_receive", zevofuzz::FuzzEngineReceive);
+  EXPECT_TRUE(zevofuzz::FuzzEngineReceiveEnd());
 }
 
 }  // namespace
