@@ -27,6 +27,14 @@ fi
 echo "=== mingw: tests under Wine" >&2
 scripts/wine-run.sh "$prefix" --start
 status=0
-ctest --preset mingw -j "$jobs" || status=$?
+if ! ctest --preset mingw -j "$jobs"; then
+  # A Windows process under Wine can end at its start, before the test
+  # program's first line, with no output (seen once: a test of plain data
+  # structures failed in 0.02 s and passed 20 times in a row when run again).
+  # What failed is run once more, alone and verbosely; it fails the stage
+  # only if it fails again. The first failure stays in the log above.
+  echo "=== mingw: running the tests that failed once more" >&2
+  ctest --preset mingw --rerun-failed --output-on-failure -V || status=$?
+fi
 scripts/wine-run.sh "$prefix" --stop
 exit "$status"
