@@ -312,10 +312,8 @@ void CNetAPI::GetList() {
         pCtrl->fStarted = TRUE;
         m_instanceCount.Increment(pType);
       } else if (result == ZEVO_RESULT_DONE) {
-        pCtrl->pProbeInfo = nullptr;
-        m_waitingProbe.Remove(pCtrl);
-        m_listProbe.erase(pCtrl->itListed);
-        delete pCtrl;
+        pCtrl->pProbeInfo = nullptr;  // the card goes to the callback
+        RemoveProbeControlInfo(pCtrl);
         ReportCard(m_pfnProbeCallback, ZEVO_RESULT_DONE, m_lProbeParam, pCard);
       } else {
         StopProbe(result);

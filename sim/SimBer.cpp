@@ -107,17 +107,21 @@ std::string CSimBer::OidText(const SIM_OID& oid) {
   return out;
 }
 
-void CSimBer::Append(std::vector<BYTE>* pOut, BYTE bType, const BYTE* pContent, size_t nLength) {
-  pOut->push_back(bType);
+void CSimBer::AppendLength(std::vector<BYTE>* pOut, size_t nLength) {
   if (nLength < 0x80) {
     pOut->push_back(static_cast<BYTE>(nLength));
-  } else {
-    BYTE octets[4];
-    int k = 0;
-    for (size_t v = nLength; v && k < 4; v >>= 8) octets[k++] = static_cast<BYTE>(v);
-    pOut->push_back(static_cast<BYTE>(0x80 | k));
-    while (k > 0) pOut->push_back(octets[--k]);
+    return;
   }
+  BYTE octets[4];
+  int k = 0;
+  for (size_t v = nLength; v && k < 4; v >>= 8) octets[k++] = static_cast<BYTE>(v);
+  pOut->push_back(static_cast<BYTE>(0x80 | k));
+  while (k > 0) pOut->push_back(octets[--k]);
+}
+
+void CSimBer::Append(std::vector<BYTE>* pOut, BYTE bType, const BYTE* pContent, size_t nLength) {
+  pOut->push_back(bType);
+  AppendLength(pOut, nLength);
   pOut->insert(pOut->end(), pContent, pContent + nLength);
 }
 

@@ -61,6 +61,8 @@ class CSimBer {
   static bool ParseOid(const std::string& text, SIM_OID* pOut);
   static std::string OidText(const SIM_OID& oid);
 
+  // Appends nLength in the minimal definite form.
+  static void AppendLength(std::vector<BYTE>* pOut, size_t nLength);
   // Appends one element with its minimal definite length.
   static void Append(std::vector<BYTE>* pOut, BYTE bType, const BYTE* pContent, size_t nLength);
   static void Append(std::vector<BYTE>* pOut, BYTE bType, const std::vector<BYTE>& content) {

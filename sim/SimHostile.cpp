@@ -42,16 +42,7 @@ void Element(std::vector<BYTE>* pOut, BYTE bType, const std::vector<BYTE>& conte
   }
   if (lie == LIE_SHORT && n > 0) --n;
   if (lie == LIE_LONG) ++n;
-  if (n < 0x80) {
-    pOut->push_back((BYTE)n);
-  } else if (n <= 0xFF) {
-    pOut->push_back(0x81);
-    pOut->push_back((BYTE)n);
-  } else {
-    pOut->push_back(0x82);
-    pOut->push_back((BYTE)(n >> 8));
-    pOut->push_back((BYTE)n);
-  }
+  CSimBer::AppendLength(pOut, n);
   pOut->insert(pOut->end(), content.begin(), content.end());
 }
 

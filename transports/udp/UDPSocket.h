@@ -75,7 +75,7 @@ class CUDPSocket {
   // Filled at Open (Win32) or at the first Get (POSIX: -1 and 0 until then).
   mutable int m_nReceiveBuffer;
   mutable WORD m_wLocalPort;
-  BOOL m_fBroadcast;  // SO_BROADCAST is set
+  BOOL m_fBroadcast;  // POSIX: SO_BROADCAST is set (Win32 sets it at Open)
   std::function<void()> m_fnReadable;
 
   friend struct UDPSocketPlatform;
