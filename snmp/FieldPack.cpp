@@ -91,10 +91,7 @@ int ASN1Length::ReadArray(const BYTE* p, int nAvailable) {
     SetInvalid();
     return 0;
   }
-  m_nValue = static_cast<int>(nValue);
-  m_nSize = nSize;
-  memset(m_bOctets, 0, sizeof(m_bOctets));
-  memcpy(m_bOctets, p, static_cast<size_t>(nSize));
+  SetParsed(nValue, nSize, p);
   return 1;
 }
 
