@@ -368,17 +368,21 @@ int FieldPack::Write(int nLevel, const SharedBytes& buffer, BYTE* pOut, size_t n
 int FieldPack::Measure(const BYTE* p, size_t n, int nLevel) {
   Span span;
   if (nLevel > kMaxDepth || !ReadSpan(p, n, &span)) return -1;
-  if (IsConstructedType(span.bType)) {
-    const BYTE* pChild = p + span.nHeader;
-    size_t nLeft = span.nContent;
-    while (nLeft > 0) {
-      int nChild = Measure(pChild, nLeft, nLevel + 1);
-      if (nChild < 0) return -1;
-      pChild += nChild;
-      nLeft -= static_cast<size_t>(nChild);
-    }
+  if (IsConstructedType(span.bType) &&
+      !RowIsWellFormed(p + span.nHeader, span.nContent, nLevel + 1)) {
+    return -1;
   }
   return static_cast<int>(span.Total());
+}
+
+BOOL FieldPack::RowIsWellFormed(const BYTE* p, size_t n, int nLevel) {
+  while (n > 0) {
+    int nElement = Measure(p, n, nLevel);
+    if (nElement < 0) return FALSE;
+    p += nElement;
+    n -= static_cast<size_t>(nElement);
+  }
+  return TRUE;
 }
 
 int FieldPack::ArrayToList() { return Decode(0); }

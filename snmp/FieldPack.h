@@ -290,6 +290,9 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   // well-formed (the rules of ArrayToList, the element at level nLevel),
   // else -1. Builds nothing.
   static int Measure(const BYTE* p, size_t n, int nLevel);
+  // Whether the n octets at p are a row of elements Measure accepts, at
+  // level nLevel.
+  static BOOL RowIsWellFormed(const BYTE* p, size_t n, int nLevel);
 
   int AllFieldLength(int nLevel);
   // The total size from the length computed; -1 from 2^31 octets on.

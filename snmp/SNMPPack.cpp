@@ -83,16 +83,6 @@ struct SNMPPacket::Child {
   BYTE FirstOctet() const { return p[span.nHeader]; }
 };
 
-BOOL SNMPPacket::RestIsWellFormed(const BYTE* p, size_t n, int nLevel) {
-  while (n > 0) {
-    int nElement = FieldPack::Measure(p, n, nLevel);
-    if (nElement < 0) return FALSE;
-    p += nElement;
-    n -= static_cast<size_t>(nElement);
-  }
-  return TRUE;
-}
-
 size_t SNMPPacket::FirstChildren(const BYTE* p, size_t n, Child* pChildren, size_t nMax) {
   size_t nFound = 0;
   while (n > 0 && nFound < nMax) {
@@ -268,7 +258,7 @@ int SNMPPacket::ExtractRcvPacket() {
   }
 
   // The layout is read in place. Whatever follows the elements read must be
-  // well-formed too (RestIsWellFormed), as the binding list is (Decode).
+  // well-formed too (RowIsWellFormed), as the binding list is (Decode).
   Child msg;
   Child fields[kMsgChildren];
   Child pdu[kPduChildren];
@@ -296,8 +286,8 @@ int SNMPPacket::ExtractRcvPacket() {
   const BYTE* pMsgEnd = msg.p + msg.span.Total();
   const BYTE* pPduEnd = pduElement.p + pduElement.span.Total();
   const BYTE* pListEnd = pdu[kPduBindings].p + pdu[kPduBindings].span.Total();
-  if (!RestIsWellFormed(pPduEnd, static_cast<size_t>(pMsgEnd - pPduEnd), 1) ||
-      !RestIsWellFormed(pListEnd, static_cast<size_t>(pPduEnd - pListEnd), 2)) {
+  if (!FieldPack::RowIsWellFormed(pPduEnd, static_cast<size_t>(pMsgEnd - pPduEnd), 1) ||
+      !FieldPack::RowIsWellFormed(pListEnd, static_cast<size_t>(pPduEnd - pListEnd), 2)) {
     ZEVO_TRACE("SNMPPacket::ExtractRcvPacket\tcan't decode\n");
     return -1;
   }

@@ -152,9 +152,6 @@ class ZEVOAPI_EXPORT SNMPPacket {
   // Reads the headers of the first children (at most nMax) of the n content
   // octets at p; returns how many there are.
   static size_t FirstChildren(const BYTE* p, size_t n, Child* pChildren, size_t nMax);
-  // Whether the n octets at p are a row of well-formed elements at level
-  // nLevel of the message tree.
-  static BOOL RestIsWellFormed(const BYTE* p, size_t n, int nLevel);
   // Writes the decoded form of the packet data to the trace, secrets masked.
   // Returns FALSE when the octets do not decode.
   BOOL TracePacket() const;
