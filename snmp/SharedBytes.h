@@ -66,9 +66,8 @@ class ZEVOAPI_EXPORT SharedBytes {
   }
   void TakeCounted(const SharedBytes& owner) { m_pBlock = owner.m_pBlock; }
   void GiveBack(long n) const {
-    for (; n > 0; n--) {
-      SharedBytes counted;  // gives its reference back as it goes
-      counted.m_pBlock = m_pBlock;
+    if (m_pBlock && n > 0 && m_pBlock->nRefs.fetch_sub(n, std::memory_order_acq_rel) == n) {
+      Free(m_pBlock);
     }
   }
 
