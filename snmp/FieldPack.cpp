@@ -385,17 +385,14 @@ BOOL FieldPack::RowIsWellFormed(const BYTE* p, size_t n, int nLevel) {
   return TRUE;
 }
 
-int FieldPack::ArrayToList() { return Decode(0); }
-
-int FieldPack::Decode(int nLevel) {
+int FieldPack::ArrayToList() {
   if (!m_pArray || m_nArrayBytes < 2) return 0;
-  if (nLevel > kMaxDepth) return -1;
   ListRemoveAll();
   ClearValue();
 
   Span span;
   if (!ReadSpan(m_pArray, static_cast<size_t>(m_nArrayBytes), &span)) return -1;
-  return DecodeSpan(nLevel, span) ? static_cast<int>(span.Total()) : -1;
+  return DecodeSpan(0, span) ? static_cast<int>(span.Total()) : -1;
 }
 
 BOOL FieldPack::DecodeSpan(int nLevel, const Span& span) {

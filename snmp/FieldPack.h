@@ -308,13 +308,12 @@ class ZEVOAPI_EXPORT FieldPack : public std::vector<FieldPack*> {
   size_t WriteHeader(BYTE* pOut, size_t nRoom) const;
   // Takes the nHeader + content octets written at pOut as the field array.
   void TakeWritten(const SharedBytes& buffer, BYTE* pOut, size_t nHeader);
-  int Decode(int nLevel);
   // An element read in place: its field array the n octets at p, in buffer.
   struct InPlace {};
   FieldPack(InPlace, const SharedBytes& buffer, const BYTE* p, int n);
   // Decodes the element at the field array, whose header span is (its
   // content checked to fit), at level nLevel; no children or value yet.
-  // FALSE as Decode fails.
+  // FALSE as ArrayToList fails.
   BOOL DecodeSpan(int nLevel, const Span& span);
   // Takes type and length from span, and of a primitive its value, in
   // place. TRUE when the element is constructed: its children are next.

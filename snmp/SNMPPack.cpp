@@ -258,7 +258,7 @@ int SNMPPacket::ExtractRcvPacket() {
   }
 
   // The layout is read in place. Whatever follows the elements read must be
-  // well-formed too (RowIsWellFormed), as the binding list is (Decode).
+  // well-formed too (RowIsWellFormed), as the binding list is (DecodeSpan).
   Child msg;
   Child fields[kMsgChildren];
   Child pdu[kPduChildren];
